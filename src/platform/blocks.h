@@ -1,0 +1,20 @@
+// Memory blocks for pictures, tables and back buffers, all from one allocator that tests can make
+// fail at a chosen request.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+struct BlockRelease {
+    void operator()(uint8_t* block) const;
+};
+using Block = std::unique_ptr<uint8_t[], BlockRelease>;
+
+// A zero-filled block of `bytes`; empty when the allocator refuses (bytes of 0 always refuse).
+Block obtainBlock(size_t bytes);
+
+// Makes the n-th request from now fail (1 = the next one); 0 disarms.
+void failBlockRequest(uint32_t n);
+// Blocks obtained and not yet released.
+size_t blocksInUse();

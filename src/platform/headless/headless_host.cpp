@@ -1,0 +1,80 @@
+#include "platform/headless/headless_host.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr Nanos nanosPerSecond = 1'000'000'000;
+
+// Sample frames from time 0 to `t`: mixing per interval from these positions never drifts.
+int64_t framesAt(Nanos t, uint32_t rate) {
+    return (t / nanosPerSecond) * rate + (t % nanosPerSecond) * rate / nanosPerSecond;
+}
+
+}  // namespace
+
+bool HeadlessHost::Output::open(const AudioFormat& requested, AudioSource& pulled) {
+    format = requested;
+    source = &pulled;
+    return true;
+}
+
+HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
+
+Nanos HeadlessHost::now() { return now_; }
+
+void HeadlessHost::sleepUntil(Nanos deadline) {
+    if (deadline <= now_) return;
+    mixUntil(deadline);
+    now_ = deadline;
+}
+
+void HeadlessHost::mixUntil(Nanos deadline) {
+    if (output_.source == nullptr) return;
+    const uint32_t rate = output_.format.rate;
+    const size_t frames = static_cast<size_t>(framesAt(deadline, rate) - framesAt(now_, rate));
+    const size_t samples = frames * output_.format.channels;
+    if (mixBuffer_.size() < samples) mixBuffer_.resize(samples);
+    output_.source->mix(mixBuffer_.data(), frames);
+    if (options_.keepAudio) audio_.insert(audio_.end(), mixBuffer_.begin(), mixBuffer_.begin() + samples);
+}
+
+void HeadlessHost::latchFrame(const Display& display, bool ticked, uint32_t ticks) {
+    ++retraces_;
+    if (options_.onRetrace) options_.onRetrace(display);
+    if (ticked && options_.onTickFrame) options_.onTickFrame(display, ticks);
+}
+
+std::optional<int> HeadlessHost::pollInput(KeyBuffer& keys, uint32_t ticks) {
+    bool progress = ticks != lastTicks_;
+    while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].tick <= ticks &&
+           options_.keys[nextKey_].retrace <= retraces_) {
+        pushKey(keys, options_.keys[nextKey_++].key);
+        progress = true;
+    }
+    if (progress) {
+        lastTicks_ = ticks;
+        lastProgress_ = now_;
+    } else if (now_ - lastProgress_ > Nanos{options_.stuckSeconds} * nanosPerSecond) {
+        writeErr("headless run stopped: the show waits for a key or a frame tick that cannot come\n");
+        return stuckStatus;
+    }
+    return std::nullopt;
+}
+
+std::time_t HeadlessHost::timeOfDay() {
+    return options_.timeOfDay + static_cast<std::time_t>(now_ / nanosPerSecond);
+}
+
+void HeadlessHost::writeOut(std::string_view text) {
+    out_ += text;
+    if (options_.echo) std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void HeadlessHost::writeErr(std::string_view text) {
+    err_ += text;
+    if (options_.echo) std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+std::span<AudioOutput* const> HeadlessHost::audioOutputs() { return outputs_; }
