@@ -1,0 +1,47 @@
+#include "show/frame_clock.h"
+
+#include "platform/kit/music.h"
+#include "platform/machine.h"
+
+namespace {
+
+// Written only by frameTick. The tick runs on the main flow at a sync point, so a plain integer
+// is race-free here.
+uint32_t ticks = 0;
+
+}  // namespace
+
+void frameTick() { ++ticks; }
+
+void resetFrameCount() { ticks = 0; }
+
+uint32_t frameCount() {
+    syncPoint();
+    return ticks;
+}
+
+// The loops look at the count itself: waitRetraceEvent has just serviced the clock, and another
+// sync point here would latch the coming frame before the caller's post-tick work is in it.
+void waitNextFrame() {
+    const uint32_t start = frameCount();
+    while (ticks == start) waitRetraceEvent();
+}
+
+void waitFrames(uint32_t count) {
+    const uint32_t target = frameCount() + count;
+    while (ticks < target) waitRetraceEvent();
+}
+
+int fadeOutMusic() {
+    uint8_t volume = 0;
+    if (int error = deviceGetMasterVolume(&volume)) return error;
+    while (volume > 0) {
+        --volume;
+        if (int error = deviceSetMasterVolume(volume)) return error;
+        waitNextFrame();
+        waitNextFrame();
+    }
+    return deviceSetMasterVolume(0);
+}
+
+int restoreMusicVolume() { return deviceSetMasterVolume(64); }

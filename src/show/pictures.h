@@ -1,0 +1,33 @@
+// The picture format (.vek) and the whole-screen operations on the mode 13h Screen.
+//
+// A .vek file, little-endian: width u16, height u16, size u16 (pixel bytes after the palette),
+// 768 palette bytes (R, G, B of 256 entries, each 0..63), then the pixels row-major.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/blocks.h"
+#include "platform/display.h"
+
+// A loaded picture's pixels. The block always holds at least width x height bytes, zero past the
+// file's own data, and `size` says how many: nothing ever reads beyond it.
+struct PixelBlock {
+    Block bytes;
+    uint32_t size = 0;
+
+    explicit operator bool() const { return static_cast<bool>(bytes); }
+    const uint8_t* data() const { return bytes.get(); }
+};
+
+inline constexpr int vekHeaderBytes = 6 + 768;
+
+// Loads the named picture from the current directory. On failure the block is empty and errno
+// says why (ENOENT for a missing file, ENOMEM when no block could be had, e.g. a size of 0).
+PixelBlock loadPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette);
+
+// Copies width x height pixels to (x, y), every byte including 0. Rows and columns that fall
+// outside the screen are left out.
+void blitPicture(int16_t x, int16_t y, uint16_t width, uint16_t height, const PixelBlock& pixels);
+void clearScreen();
+// The first 64000 bytes of the block, whatever the picture's shape; black where it is shorter.
+void copyToScreen(const PixelBlock& pixels);

@@ -1,0 +1,127 @@
+#include "show/sequence.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/frame_timer.h"
+#include "platform/kit/music.h"
+#include "platform/machine.h"
+#include "platform/vga.h"
+#include "show/frame_clock.h"
+#include "show/palette.h"
+#include "show/pictures.h"
+
+namespace {
+
+struct ShowState {
+    Palette targetPalette{};
+    Palette shownPalette{};
+    uint16_t width = 0;
+    uint16_t height = 0;
+};
+
+void checkTimer(int error) {
+    if (error != 0) musicError(error);
+}
+
+// A picture the show cannot do without: on failure the C library's reason, then status 255.
+PixelBlock loadShowPicture(const char* name, ShowState& show) {
+    PixelBlock pixels = loadPicture(name, show.width, show.height, show.targetPalette);
+    if (!pixels) {
+        writeStderr(std::string(": ") + std::strerror(errno) + "\n");
+        exitProgram(255);
+    }
+    return pixels;
+}
+
+// Black palettes, uploaded at the next tick, and a cleared screen: what comes next is drawn
+// unseen.
+void blackOut(ShowState& show) {
+    show.targetPalette.fill(0);
+    show.shownPalette.fill(0);
+    setPalette(show.targetPalette);
+    clearScreen();
+}
+
+void showFullScreenPicture(const char* name, uint32_t holdTicks, ShowState& show,
+                           MusicModule* startMusic = nullptr) {
+    blackOut(show);
+    PixelBlock pixels = loadShowPicture(name, show);
+    copyToScreen(pixels);
+    if (startMusic != nullptr) musicPlayModule(startMusic, 0);
+    fadeIn(show.shownPalette, show.targetPalette);
+    pixels = {};
+    waitFrames(holdTicks);
+    fadeOut(show.targetPalette);
+}
+
+void showBurstAndTitle(ShowState& show) {
+    blackOut(show);
+    PixelBlock burst = loadShowPicture("blowfrk.vek", show);
+    blitPicture(100, 100, show.width, show.height, burst);
+    fadeIn(show.shownPalette, show.targetPalette);
+    waitFrames(140);
+
+    blackOut(show);
+    PixelBlock title = loadShowPicture("titfrk.vek", show);
+    blitPicture(0, 80, show.width, show.height, title);
+    fadeIn(show.shownPalette, show.targetPalette);
+    burst = {};
+    title = {};
+    waitFrames(280);
+    fadeOut(show.targetPalette);
+}
+
+}  // namespace
+
+void runShow() {
+    ShowState show;
+    resetFrameCount();
+
+    musicSetDefaults();
+    musicConfigure();  // cancelling keeps the defaults: the show goes on either way
+
+    uint16_t frameLengthMode12h = 0;
+    uint16_t frameLengthMode13h = 0;
+    setVideoMode(VideoMode::planar640x480);
+    checkTimer(timerMeasureFrame(&frameLengthMode12h));
+    setVideoMode(VideoMode::chunky320x200);
+    checkTimer(timerMeasureFrame(&frameLengthMode13h));
+
+    musicInit();
+    MusicModule* music = musicLoadModule("FRELK1.S3M", s3mPlayer, nullptr);
+    checkTimer(timerStartFrameSync(frameLengthMode13h, frameTick, nullptr, nullptr));
+
+    // The music starts with the first fade-in.
+    showFullScreenPicture("ppre.vek", 280, show, music);
+    showBurstAndTitle(show);
+    showFullScreenPicture("abom.vek", 280, show);
+
+    setVideoMode(VideoMode::chunky320x200);
+    // Black hold: the target palette is all zeros by now, so this uploads black for 64 ticks.
+    fadeOut(show.targetPalette);
+
+    fadeOutMusic();
+    musicStopModule(music);
+    musicFreeModule(music);
+    timerStopFrameSync();
+
+    setVideoMode(VideoMode::planar640x480);
+    checkTimer(timerStartFrameSync(frameLengthMode12h, frameTick, nullptr, nullptr));
+    restoreMusicVolume();
+    music = musicLoadModule("FRELK2.S3M", s3mPlayer, nullptr);
+    musicPlayModule(music, 0);
+
+    // The timer keeps the mode 12h frame length over mode 13h: one tick every second retrace.
+    setVideoMode(VideoMode::chunky320x200);
+    showFullScreenPicture("c96ad.vek", 210, show);
+
+    fadeOutMusic();
+    setVideoMode(VideoMode::text80x25);
+    timerStopFrameSync();
+    musicStopModule(music);
+    musicFreeModule(music);
+    musicClose();
+    writeStdout("Frelkfest... Stick it in ya head\n");
+}
