@@ -1,0 +1,163 @@
+#include "app/capture_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+template <typename T>
+std::optional<T> parseNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+// "5,10,20-40/5": single numbers, and ranges with an optional step.
+template <typename T>
+bool parseList(const std::string& text, std::set<T>& out) {
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find(',', begin);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(begin, end - begin);
+        const size_t dash = item.find('-');
+        if (dash == std::string::npos) {
+            auto value = parseNumber<T>(item);
+            if (!value) return false;
+            out.insert(*value);
+        } else {
+            const size_t slash = item.find('/');
+            auto first = parseNumber<T>(item.substr(0, dash));
+            auto last = parseNumber<T>(item.substr(dash + 1, slash == std::string::npos ? std::string::npos : slash - dash - 1));
+            auto step = slash == std::string::npos ? std::optional<T>(1) : parseNumber<T>(item.substr(slash + 1));
+            if (!first || !last || !step || *step == 0 || *last < *first) return false;
+            for (T v = *first; v <= *last; v += *step) out.insert(v);
+        }
+        begin = end + 1;
+    }
+    return true;
+}
+
+struct NamedKey {
+    const char* name;
+    KeyPress key;
+};
+
+constexpr NamedKey namedKeys[] = {
+    {"enter", {scan::enter, 13}}, {"esc", {scan::escape, 27}}, {"space", {scan::space, ' '}},
+    {"up", {scan::up, 0}},        {"down", {scan::down, 0}},   {"left", {scan::left, 0}},
+    {"right", {scan::right, 0}},
+};
+
+}  // namespace
+
+const char* const captureUsage =
+    "Usage: frelkfest-capture [options]\n"
+    "Plays the whole show headless on virtual time, as fast as the machine allows, and prints\n"
+    "the show's own output. Exits with the show's status.\n"
+    "\n"
+    "  --data DIR          play the show's files from DIR (default: the current directory)\n"
+    "  --png TICKS         PNG of the frame shown after each of these frame-clock ticks;\n"
+    "                      a list such as 100,200,300-400/10\n"
+    "  --png-retrace N     PNG of the frame shown at these retraces since start (counts the\n"
+    "                      sound set-up screens too, which run before the frame clock)\n"
+    "  --png-dir DIR       where PNGs go (default: current directory); each snapshot is written\n"
+    "                      at native resolution and as an aspect-correct 4:3 picture\n"
+    "  --wav FILE          the music as mixed, as a 16-bit WAV file\n"
+    "  --digest FILE       one line per tick: tick, video mode, hash of the picture, hash of\n"
+    "                      the palette\n"
+    "  --setup-keys LIST   keys for the sound set-up screens, one every half second\n"
+    "                      (default: Enter,Enter,Enter, which accepts every default)\n"
+    "  --key TICK:KEY      a key press once the frame clock reaches TICK (repeatable)\n"
+    "  --time-of-day SECS  the time of day the platform reports at start, in seconds since 1970\n"
+    "                      (default 820454400)\n"
+    "  --help              this text\n"
+    "Keys: Enter, Esc, Space, Up, Down, Left, Right, or a single character.\n";
+
+std::optional<KeyPress> parseKeyName(const std::string& name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const NamedKey& named : namedKeys) {
+        if (lower == named.name) return named.key;
+    }
+    if (name.size() == 1 && name[0] > ' ' && name[0] < 127) {
+        return KeyPress{0, static_cast<uint8_t>(name[0])};
+    }
+    return std::nullopt;
+}
+
+std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>& args,
+                                                  std::string& error) {
+    CaptureOptions options;
+    options.setupKeys.assign(3, *parseKeyName("Enter"));
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument: " + arg;
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        bool ok = true;
+        if (arg == "--data") {
+            options.dataDirectory = value;
+        } else if (arg == "--png") {
+            ok = parseList(value, options.pngTicks);
+        } else if (arg == "--png-retrace") {
+            ok = parseList(value, options.pngRetraces);
+        } else if (arg == "--png-dir") {
+            options.pngDirectory = value;
+        } else if (arg == "--wav") {
+            options.wavPath = value;
+        } else if (arg == "--digest") {
+            options.digestPath = value;
+        } else if (arg == "--setup-keys") {
+            options.setupKeys.clear();
+            size_t begin = 0;
+            while (ok && begin <= value.size() && !value.empty()) {
+                size_t end = value.find(',', begin);
+                if (end == std::string::npos) end = value.size();
+                auto key = parseKeyName(value.substr(begin, end - begin));
+                ok = key.has_value();
+                if (ok) options.setupKeys.push_back(*key);
+                begin = end + 1;
+            }
+        } else if (arg == "--key") {
+            const size_t colon = value.find(':');
+            auto tick = parseNumber<uint32_t>(value.substr(0, colon));
+            auto key = colon == std::string::npos ? std::nullopt : parseKeyName(value.substr(colon + 1));
+            ok = tick && key;
+            if (ok) options.sceneKeys.push_back({*tick, 0, *key});
+        } else if (arg == "--time-of-day") {
+            auto seconds = parseNumber<int64_t>(value);
+            ok = seconds.has_value();
+            if (ok) options.timeOfDay = static_cast<std::time_t>(*seconds);
+        } else {
+            error = "unknown option: " + arg;
+            return std::nullopt;
+        }
+        if (!ok) {
+            error = "bad value for " + arg + ": " + value;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::vector<ScriptedKey> scriptKeys(const CaptureOptions& options) {
+    std::vector<ScriptedKey> keys;
+    for (size_t i = 0; i < options.setupKeys.size(); ++i) {
+        keys.push_back({0, (i + 1) * setupKeyInterval, options.setupKeys[i]});
+    }
+    std::vector<ScriptedKey> scene = options.sceneKeys;
+    std::stable_sort(scene.begin(), scene.end(),
+                     [](const ScriptedKey& a, const ScriptedKey& b) { return a.tick < b.tick; });
+    keys.insert(keys.end(), scene.begin(), scene.end());
+    return keys;
+}

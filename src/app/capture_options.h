@@ -1,0 +1,37 @@
+// Command line of the headless capture runner.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_host.h"
+
+struct CaptureOptions {
+    std::string dataDirectory = ".";
+    std::string pngDirectory = ".";
+    std::set<uint32_t> pngTicks;
+    std::set<uint64_t> pngRetraces;
+    std::string wavPath;
+    std::string digestPath;
+    std::vector<KeyPress> setupKeys;
+    std::vector<ScriptedKey> sceneKeys;
+    std::time_t timeOfDay = 820454400;  // 1 January 1996, 00:00 UTC: the same run every time
+    bool help = false;
+};
+
+// Retraces between two set-up keys: half a second, so each screen is shown and can be captured.
+inline constexpr uint64_t setupKeyInterval = 35;
+
+// Parses the arguments; nullopt with `error` set on a bad command line.
+std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>& args,
+                                                  std::string& error);
+// Key names: Enter, Esc, Space, Up, Down, Left, Right, or one printable character.
+std::optional<KeyPress> parseKeyName(const std::string& name);
+// All scripted keys in delivery order.
+std::vector<ScriptedKey> scriptKeys(const CaptureOptions& options);
+
+extern const char* const captureUsage;
