@@ -1,0 +1,107 @@
+// c96ad.vek: the closing screen. A striped sun sinking into still water, "FRELKFEST 1996" above
+// and the thanks below.
+#include <algorithm>
+#include <cstdlib>
+
+#include "data/palette_ramps.h"
+#include "data/quantize.h"
+#include "data/show_pictures.h"
+#include "data/text_effects.h"
+#include "data/text_render.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+constexpr int kHorizon = 132;
+constexpr int kSunX = 160;
+constexpr int kSunY = 118;
+constexpr int kSunRadius = 52;
+
+const GradientStop kSunColours[] = {
+    {0, {255, 250, 170}}, {60, {255, 210, 90}}, {150, {255, 110, 90}}, {255, {240, 40, 130}}};
+
+// The classic sunset sun: gaps cut across its lower half widen towards the horizon.
+bool inSunGap(int y) {
+    const int below = y - (kSunY - 26);
+    if (below < 0) return false;
+    return below % 10 < 1 + below / 9;
+}
+
+void drawSky(RgbImage& image) {
+    const GradientStop sky[] = {{0, {4, 4, 30}},
+                                {60, {34, 10, 70}},
+                                {105, {120, 20, 96}},
+                                {kHorizon, {250, 120, 50}},
+                                {kHorizon + 1, {30, 12, 50}},
+                                {kHeight - 1, {2, 2, 12}}};
+    fillVerticalGradient(image, sky);
+    addGlow(image, kSunX, kSunY, 110, Rgb{140, 40, 60}, 120);
+    for (int y = kSunY - kSunRadius; y < kHorizon; ++y) {
+        if (inSunGap(y)) continue;
+        const Rgb colour =
+            gradientAt(kSunColours, (y - (kSunY - kSunRadius)) * 255 / (2 * kSunRadius));
+        for (int x = kSunX - kSunRadius - 1; x <= kSunX + kSunRadius + 1; ++x) {
+            const int dx = (x - kSunX) * 16;
+            const int dy = (y - kSunY) * 16;
+            const int distance16 = static_cast<int>(integerSqrt(dx * dx + dy * dy));
+            const int coverage = std::clamp((kSunRadius * 16 - distance16 + 8) * 16, 0, 255);
+            blendPixel(image, x, y, colour, coverage);
+        }
+    }
+}
+
+void drawWater(RgbImage& image) {
+    // Reflection: broken horizontal strokes under the sun, shorter and dimmer further down.
+    for (int y = kHorizon + 2; y < kHeight; y += 3) {
+        const int depth = y - kHorizon;
+        const int halfWidth = std::max(4, kSunRadius - depth / 2 + ((y * 7) % 11) - 5);
+        const int alpha = std::max(0, 230 - depth * 3);
+        const Rgb colour = gradientAt(kSunColours, std::min(255, 100 + depth * 2));
+        for (int x = kSunX - halfWidth; x <= kSunX + halfWidth; ++x) {
+            const int fade = 255 - std::abs(x - kSunX) * 255 / (halfWidth + 1);
+            blendPixel(image, x, y, colour, alpha * fade / 255);
+        }
+    }
+    addLine(image, 0, kHorizon, kWidth - 1, kHorizon, Rgb{255, 200, 160}, 200);
+}
+
+void drawLettering(RgbImage& image) {
+    constexpr int kTitleMargin = 8;
+    const Mask title =
+        renderTextFitting("FRELKFEST 1996", TextStyle{kBoldFont, 40, 1, kTitleMargin}, 296);
+    const int titleLeft = centredLeft(kWidth, title);
+    addTextGlow(image, title, titleLeft, 8, 5, Rgb{60, 160, 255}, 200);
+    paintTextOutline(image, title, titleLeft, 8, 2, Rgb{10, 6, 40});
+    const GradientStop titleFill[] = {{0, {255, 255, 255}},
+                                      {120, {190, 240, 255}},
+                                      {136, {255, 150, 220}},
+                                      {255, {255, 230, 245}}};
+    paintGradientText(image, title, titleLeft, 8, kTitleMargin, titleFill);
+
+    constexpr int kThanksMargin = 6;
+    const Mask thanks =
+        renderText("thanks for watching", TextStyle{kRegularFont, 17, 2, kThanksMargin});
+    const int thanksLeft = centredLeft(kWidth, thanks);
+    const int thanksTop = kHeight - thanks.height - 4;
+    addTextGlow(image, thanks, thanksLeft, thanksTop, 3, Rgb{255, 80, 180}, 220);
+    const GradientStop thanksFill[] = {{0, {255, 255, 255}}, {255, {255, 190, 230}}};
+    paintGradientText(image, thanks, thanksLeft, thanksTop, kThanksMargin, thanksFill);
+}
+
+}  // namespace
+
+Picture makeClosingPicture() {
+    RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
+    drawSky(image);
+    drawWater(image);
+    drawLettering(image);
+    const Palette palette = buildPalette({
+        {80, {{4, 4, 30}, {34, 10, 70}, {120, 20, 96}, {200, 70, 80}, {250, 120, 50}}},
+        {60, {{240, 40, 130}, {255, 110, 90}, {255, 210, 90}, {255, 250, 170}, {255, 255, 230}}},
+        {40, {{0, 0, 8}, {20, 10, 40}, {60, 30, 90}}},
+        {45, {{60, 20, 60}, {255, 150, 220}, {255, 255, 255}}},
+        {30, {{0, 30, 60}, {60, 160, 255}, {190, 240, 255}}},
+    });
+    return toPicture(image, palette, 0);
+}

@@ -1,0 +1,75 @@
+// titfrk.vek: the "FRELKFEST" banner in chrome over a neon grid running to the horizon.
+#include <cstdlib>
+
+#include "data/palette_ramps.h"
+#include "data/quantize.h"
+#include "data/show_pictures.h"
+#include "data/text_effects.h"
+#include "data/text_render.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 120;
+constexpr int kHorizon = 78;
+
+void drawGrid(RgbImage& image) {
+    const Rgb neon{255, 40, 200};
+    // Rows close up towards the horizon as 1/z does; brightness grows towards the viewer.
+    for (int z = 2; z < 24; ++z) {
+        const int y = kHorizon + 2 * (kHeight - kHorizon) / z;
+        if (y >= kHeight || y <= kHorizon) continue;
+        const int alpha = (y - kHorizon) * 255 / (kHeight - kHorizon);
+        addLine(image, 0, y, kWidth - 1, y, neon, 60 + alpha * 3 / 4);
+    }
+    for (int column = -12; column <= 12; ++column) {
+        const int bottomX = kWidth / 2 + column * 44;
+        const int topX = kWidth / 2 + column * 5;
+        for (int y = kHorizon + 1; y < kHeight; ++y) {
+            const int x = topX + (bottomX - topX) * (y - kHorizon) / (kHeight - kHorizon);
+            const int alpha = 60 + (y - kHorizon) * 195 / (kHeight - kHorizon);
+            addPixel(image, x, y, neon, alpha);
+        }
+    }
+    addLine(image, 0, kHorizon, kWidth - 1, kHorizon, Rgb{255, 150, 240}, 255);
+    for (int y = kHorizon - 10; y < kHorizon + 8; ++y) {
+        const int distance = std::abs(y - kHorizon);
+        addLine(image, 0, y, kWidth - 1, y, Rgb{120, 20, 110}, 120 - distance * 12);
+    }
+}
+
+void drawTitle(RgbImage& image) {
+    constexpr int kMargin = 8;
+    const Mask title = renderTextFitting("FRELKFEST", TextStyle{kBoldFont, 64, 1, kMargin}, 300);
+    const int left = centredLeft(kWidth, title);
+    const int top = 38 - title.height / 2;
+    addTextGlow(image, title, left, top, 5, Rgb{200, 40, 255}, 220);
+    paintTextOutline(image, title, left, top, 2, Rgb{20, 6, 40});
+    paintTextOutline(image, title, left, top, 1, Rgb{250, 240, 255});
+    // Chrome: cold sky in the upper half, a sharp horizon, warm ground reflected below.
+    const GradientStop chrome[] = {{0, {40, 70, 170}},     {100, {200, 225, 255}},
+                                   {127, {255, 255, 255}}, {129, {70, 20, 70}},
+                                   {170, {170, 50, 130}},  {255, {255, 170, 220}}};
+    paintGradientText(image, title, left, top, kMargin, chrome);
+}
+
+}  // namespace
+
+Picture makeTitlePicture() {
+    RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
+    const GradientStop sky[] = {{0, {0, 0, 0}},
+                                {kHorizon, {40, 6, 56}},
+                                {kHorizon + 1, {10, 0, 20}},
+                                {kHeight - 1, {24, 0, 36}}};
+    fillVerticalGradient(image, sky);
+    drawGrid(image);
+    drawTitle(image);
+    const Palette palette = buildPalette({
+        {50, {{0, 0, 0}, {20, 3, 30}, {40, 6, 56}, {70, 14, 80}}},
+        {60, {{10, 20, 60}, {40, 70, 170}, {200, 225, 255}, {255, 255, 255}}},
+        {60, {{40, 10, 50}, {170, 50, 130}, {255, 170, 220}, {255, 230, 245}}},
+        {50, {{40, 0, 40}, {150, 24, 120}, {255, 40, 200}, {255, 180, 250}}},
+        {35, {{30, 10, 60}, {120, 40, 200}, {200, 120, 255}}},
+    });
+    return toPicture(image, palette, 0);
+}

@@ -1,0 +1,56 @@
+#include "data/show_data.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "data/show_pictures.h"
+#include "data/show_songs.h"
+#include "formats/byte_output.h"
+#include "formats/s3m_writer.h"
+#include "formats/vek.h"
+
+namespace {
+
+template <Picture (*make)()>
+std::vector<uint8_t> encodePicture() {
+    const Picture picture = make();
+    return encodeVek(picture.width, picture.height, picture.palette, picture.pixels);
+}
+
+template <S3mSong (*make)()>
+std::vector<uint8_t> encodeSong() {
+    return encodeS3m(make());
+}
+
+constexpr ShowDataFile kFiles[] = {
+    {"ppre.vek", encodePicture<makePresentsPicture>},
+    {"blowfrk.vek", encodePicture<makeBurstLogoPicture>},
+    {"titfrk.vek", encodePicture<makeTitlePicture>},
+    {"abom.vek", encodePicture<makeAbominationPicture>},
+    {"c96ad.vek", encodePicture<makeClosingPicture>},
+    {"FRELK1.S3M", encodeSong<makeMainSong>},
+    {"FRELK2.S3M", encodeSong<makeCreditsSong>},
+};
+
+}  // namespace
+
+std::span<const ShowDataFile> showDataFiles() {
+    return kFiles;
+}
+
+void writeShowData(const std::string& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+        throw std::runtime_error("cannot create directory " + directory + ": " + error.message());
+    }
+    for (const ShowDataFile& file : kFiles) {
+        const std::string path = (std::filesystem::path(directory) / file.name).string();
+        try {
+            writeFileBytes(path, file.encode());
+        } catch (const std::invalid_argument& invalid) {
+            throw std::invalid_argument(std::string(file.name) + ": " + invalid.what());
+        }
+    }
+}

@@ -1,0 +1,252 @@
+// FRELK1.S3M. Intro, two verses, choruses, a bridge that builds, a last double chorus and an
+// outro that fades into the jump back to the top.
+#include "data/arrangement.h"
+#include "data/drum_synth.h"
+#include "data/sample_pack.h"
+#include "data/show_songs.h"
+#include "data/tone_synth.h"
+
+namespace {
+
+// Sample numbers.
+enum : uint8_t { kKick = 1, kSnare, kClosedHat, kOpenHat, kCrash, kBass, kLead, kPad, kPluck };
+
+std::vector<S3mSample> makeSamples() {
+    return {
+        makeKickSample("Kick", KickShape{150.0f, 46.0f, 0.035f, 0.2f, 0.5f, 0.45f}, 64),
+        makeSnareSample("Snare", SnareShape{190.0f, 0.06f, 0.13f, 1.3f, 0.35f}, 56),
+        makeNoiseSample("Closed hat", NoiseShape{0.0f, 0.02f, 0.95f, 0.12f, 0x4A700001u}, 40),
+        makeNoiseSample("Open hat", NoiseShape{0.0f, 0.15f, 0.95f, 0.5f, 0x4A700002u}, 36),
+        makeNoiseSample("Crash", NoiseShape{0.002f, 0.55f, 0.8f, 1.8f, 0xC4A50001u}, 40),
+        // One 256-frame cycle: two octaves below the written note, with 127 partials of room.
+        makeToneSample(
+            "Bass",
+            ToneShape{
+                256, {{Wave::saw, 1, 1.0f}, {Wave::square, 1, 0.5f}}, 40, 5000, 0.55f, 26.0f, 7.0f},
+            56),
+        makeToneSample("Lead",
+                       ToneShape{6400,
+                                 {{Wave::saw, 100, 1.0f}, {Wave::saw, 101, 0.8f}},
+                                 60,
+                                 3000,
+                                 0.7f,
+                                 14.0f,
+                                 7.0f},
+                       44),
+        makeToneSample(
+            "Pad",
+            ToneShape{12800,
+                      {{Wave::saw, 200, 1.0f}, {Wave::saw, 201, 0.8f}, {Wave::saw, 199, 0.8f}},
+                      4000,
+                      3000,
+                      0.85f,
+                      3.0f,
+                      5.0f},
+            28),
+        makeToneSample(
+            "Pluck",
+            ToneShape{
+                64, {{Wave::square, 1, 1.0f}, {Wave::saw, 1, 0.5f}}, 10, 6000, 0.0f, 16.0f, 2.0f},
+            36),
+    };
+}
+
+Band makeBand() {
+    return Band{
+        .kick = {0, kKick},
+        .snare = {1, kSnare},
+        .hat = {2, kClosedHat},
+        .cymbal = {3, kCrash},
+        .openHat = {3, kOpenHat},
+        .bass = {4, kBass, 24},
+        .lead = {5, kLead},
+        .echo = {6, kLead},
+        .arp = {10, kPluck, 12},
+        .pad = {{{7, kPad}, {8, kPad}, {9, kPad}}},
+        .echoDelayRows = 3,
+        .echoVolume = 18,
+    };
+}
+
+// Kick, snare, hat, cymbal, bass, lead, echo, three pad voices, arpeggio.
+constexpr std::array<uint8_t, 11> kPans = {7, 8, 10, 5, 7, 6, 11, 3, 8, 12, 10};
+
+struct Chords {
+    Chord am = chordOf("A3 C4 E4", "A1");
+    Chord f = chordOf("A3 C4 F4", "F1");
+    Chord c = chordOf("G3 C4 E4", "C2");
+    Chord g = chordOf("G3 B3 D4", "G1");
+    Chord em = chordOf("G3 B3 E4", "E1");
+    Chord dm = chordOf("A3 D4 F4", "D2");
+    Chord bb = chordOf("Bb3 D4 F4", "Bb1");
+    Chord e = chordOf("G#3 B3 E4", "E1");
+};
+
+constexpr std::string_view kVerseLeadA = R"(
+    E5 - - - - - D5 - C5 - - - A4 - - -
+    C5 - - - - - A4 - F4 - - - A4 - C5 -
+    E5 - - - - - G5 - E5 - - - C5 - D5 -
+    D5 - - - - - - - B4 - - - ^ - - -)";
+constexpr std::string_view kVerseLeadB = R"(
+    A5 - - - G5 - E5 - - - D5 - E5 - - -
+    C5 - - - - - - - A4 - C5 - D5 - - -
+    E5 - - - G5 - - - A5 - G5 - E5 - D5 -
+    B4 - - - - - - - D5 - - - ^ - - -)";
+constexpr std::string_view kChorusLeadA = R"(
+    A5 - - - - - - - G5 - - - F5 - - -
+    G5 - - - - - D5 - - - - - B4 - - -
+    E5 - - - G5 - - - B5 - - - A5 - G5 -
+    A5 - - - - - - - - - - - ^ - - -)";
+constexpr std::string_view kChorusLeadB = R"(
+    C6 - - - - - A5 - - - F5 - A5 - C6 -
+    D6 - - - - - B5 - - - G5 - - - D5 -
+    E5 - - - B5 - - - G5 - - - E5 - - -
+    A5 - - - - - - - E5 - G5 - A5 - - ^)";
+constexpr std::string_view kBridgeLeadA = R"(
+    F5 - - - - - - - E5 - - - D5 - - -
+    E5 - - - - - - - C5 - - - A4 - - -
+    D5 - - - - - - - F5 - - - Bb5 - - -
+    G#5 - - - - - - - - - - - ^ - - -)";
+constexpr std::string_view kBridgeLeadB = R"(
+    A5 - - - - - - - F5 - - - D5 - - -
+    E5 - - - - - - - A5 - - - C6 - - -
+    Bb5 - - - - - - - A5 - - - F5 - - -
+    E5 - - - - - - - G#5 - - - B5 - - -)";
+constexpr std::string_view kOutroLeadA = R"(
+    E5 - - - - - D5 - C5 - - - A4 - - -
+    C5 - - - - - - - ^ - - - - - - -
+    E5 - - - - - D5 - C5 - - - - - - -
+    B4 - - - - - - - - - - - ^ - - -)";
+constexpr std::string_view kOutroLeadB = R"(
+    A4 - - - - - - - - - - - - - - -
+    ^ - - - - - - - - - - - - - - -
+    - - - - - - - - - - - - - - - -
+    - - - - - - - - - - - - - - - -)";
+
+constexpr std::string_view kFourOnTheFloor = "x...x...x...x...";
+constexpr std::string_view kBackbeat = "....x.......x...";
+constexpr std::string_view kEighthHats = "o.X.o.X.o.X.o.X.";
+constexpr std::string_view kSixteenthHats = "oxXxoxXxoxXxoxXx";
+
+std::vector<S3mPattern> makePatterns(const Band& band) {
+    const Chords ch;
+    const std::array<Chord, 4> intro = {ch.am, ch.am, ch.f, ch.g};
+    const std::array<Chord, 4> verse = {ch.am, ch.f, ch.c, ch.g};
+    const std::array<Chord, 4> chorus = {ch.f, ch.g, ch.em, ch.am};
+    const std::array<Chord, 4> bridge = {ch.dm, ch.am, ch.bb, ch.e};
+    const std::array<Chord, 4> ending = {ch.am, ch.am, ch.am, ch.am};
+
+    const Section verseA{.chords = verse,
+                         .lead = kVerseLeadA,
+                         .bass = "R..R..R.R..R..O.",
+                         .kick = "x.....x...x.....",
+                         .snare = kBackbeat,
+                         .hat = kEighthHats,
+                         .hatLevel = 22,
+                         .padVolumes = {24, 24, 24, 24}};
+    Section verseB = verseA;
+    verseB.lead = kVerseLeadB;
+    verseB.snareFill = "....x.......x.xx";
+    Section verseA2 = verseA;
+    verseA2.arp = "0121312101213121";
+    verseA2.arpVolume = 22;
+    verseA2.hat = kSixteenthHats;
+    Section verseB2 = verseB;
+    verseB2.arp = verseA2.arp;
+    verseB2.arpVolume = 22;
+    verseB2.hat = kSixteenthHats;
+
+    const Section chorusA{.chords = chorus,
+                          .lead = kChorusLeadA,
+                          .bass = "R.O.R.O.R.O.R.O.",
+                          .arp = "0120120120120123",
+                          .kick = kFourOnTheFloor,
+                          .snare = kBackbeat,
+                          .hat = kSixteenthHats,
+                          .openHat = "......x.......x.",
+                          .hatLevel = 24,
+                          .padVolumes = {28, 28, 28, 28},
+                          .arpVolume = 28,
+                          .crash = true};
+    Section chorusB = chorusA;
+    chorusB.lead = kChorusLeadB;
+    chorusB.crash = false;
+    chorusB.snareFill = "....x.......xxxx";
+    Section chorusA2 = chorusA;
+    chorusA2.arp = "3210321032103210";
+    chorusA2.arpVolume = 32;
+    Section chorusB2 = chorusB;
+    chorusB2.arp = chorusA2.arp;
+    chorusB2.arpVolume = 32;
+
+    const Section introA{
+        .chords = intro, .hat = "..x...x...x...x.", .hatLevel = 14, .padVolumes = {12, 18, 24, 28}};
+    const Section introB{.chords = intro,
+                         .bass = "R.......R.......",
+                         .arp = "0121312101213121",
+                         .kick = kFourOnTheFloor,
+                         .snare = "................",
+                         .snareFill = "....x...x.x.xxxx",
+                         .hat = "..x...x...x...x.",
+                         .hatLevel = 20,
+                         .padVolumes = {28, 28, 28, 28},
+                         .arpVolume = 18};
+    const Section bridgeA{.chords = bridge,
+                          .lead = kBridgeLeadA,
+                          .bass = "R.......R.....F.",
+                          .hat = "..x...x...x...x.",
+                          .hatLevel = 20,
+                          .padVolumes = {30, 30, 30, 30}};
+    const Section bridgeB{.chords = bridge,
+                          .lead = kBridgeLeadB,
+                          .bass = "R...R...R...R.O.",
+                          .arp = "0123012301230123",
+                          .kick = kFourOnTheFloor,
+                          .hat = kEighthHats,
+                          .hatLevel = 22,
+                          .padVolumes = {30, 30, 30, 30},
+                          .arpVolume = 24,
+                          .snareRoll = true};
+    const Section outroA{.chords = verse,
+                         .lead = kOutroLeadA,
+                         .bass = "R.......R.......",
+                         .arp = "0121312101213121",
+                         .kick = "x...............",
+                         .hat = "..x...x...x...x.",
+                         .hatLevel = 18,
+                         .padVolumes = {28, 28, 28, 28},
+                         .arpVolume = 18,
+                         .crash = true};
+    const Section outroB{.chords = ending,
+                         .lead = kOutroLeadB,
+                         .bass = "R...............",
+                         .padVolumes = {28, 0, 0, 0},
+                         .fadeOut = true};
+
+    std::vector<S3mPattern> patterns;
+    for (const Section* section : std::initializer_list<const Section*>{
+             &introA, &introB, &verseA, &verseB, &chorusA, &chorusB, &verseA2, &verseB2, &bridgeA,
+             &bridgeB, &chorusA2, &chorusB2, &outroA, &outroB}) {
+        patterns.push_back(arrangeSection(*section, band));
+    }
+    return patterns;
+}
+
+}  // namespace
+
+S3mSong makeMainSong() {
+    const Band band = makeBand();
+    S3mSong song;
+    song.name = "Frelkfest";
+    song.initialSpeed = 6;
+    song.initialTempo = 125;
+    song.globalVolume = 64;
+    song.masterVolume = 48;
+    song.channelPans.assign(kPans.begin(), kPans.end());
+    song.samples = makeSamples();
+    song.patterns = makePatterns(band);
+    // Pattern numbers follow makePatterns: the verses and choruses come round again.
+    song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 8, 9, 10, 11, 12, 13};
+    closeLoop(song, band);
+    return song;
+}
