@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "app/capture_options.h"
@@ -81,7 +82,11 @@ int main(int argc, char** argv) {
     std::string error;
     std::optional<CaptureOptions> parsed = parseCaptureOptions({argv + 1, argv + argc}, error);
     if (!parsed) return fail(error + " (see --help)");
-    const CaptureOptions& options = *parsed;
+    CaptureOptions& options = *parsed;
+    // Output paths are the user's, relative to where the runner was started, not to the data.
+    for (std::string* path : {&options.pngDirectory, &options.wavPath, &options.digestPath}) {
+        if (!path->empty()) *path = std::filesystem::absolute(*path).string();
+    }
     if (options.help) {
         std::fputs(captureUsage, stdout);
         return 0;
