@@ -1,0 +1,109 @@
+#include "scenes/floor/floor_scene.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/blocks.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/vga.h"
+#include "scenes/floor/floor_fade.h"
+#include "scenes/floor/floor_motion.h"
+#include "scenes/floor/floor_rows.h"
+#include "scenes/floor/floor_tables.h"
+#include "show/frame_clock.h"
+#include "show/palette.h"
+#include "show/pictures.h"
+
+namespace {
+
+// Everything the scene computes from, in one block for its run.
+struct FloorWork {
+    FloorTables tables;
+    FloorRows rows;
+    FloorTexture texture;
+};
+
+// Entries 200 to 255 belong to the logo; the floor's bands stay below them.
+constexpr size_t logoFirstComponent = 200 * 3;
+
+// Status 255 with the reason: a status of 0 here would report the failure as success.
+[[noreturn]] void failForMemory() {
+    writeStderr(std::string(": ") + std::strerror(ENOMEM) + "\n");
+    exitProgram(255);
+}
+
+void fadeInLogo(Palette& shownPalette, const Palette& floorPalette) {
+    for (int step = 0; step < 64; ++step) {
+        stepPaletteToward(shownPalette, floorPalette, logoFirstComponent);
+        setPalette(shownPalette);
+    }
+}
+
+}  // namespace
+
+void runFloorScene() {
+    // One tick before now: the first time update moves the floor on by one more tick than has
+    // passed, as the original did.
+    uint32_t lastFrame = frameCount() - 1;
+
+    const Block workBlock = obtainBlock(sizeof(FloorWork));
+    if (!workBlock) failForMemory();
+    FloorWork& work = *new (workBlock.get()) FloorWork{};
+    buildFloorTables(work.tables);
+
+    Palette floorPalette{};
+    Palette shownPalette{};
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t logoWidth = 0;
+    uint16_t logoHeight = 0;
+    {
+        // Like every picture of the show, a missing one ends the program with its reason.
+        const PixelBlock floorPixels = loadShowPicture("floormap.vek", width, height, floorPalette);
+        const PixelBlock logo = loadShowPicture("floorlog.vek", logoWidth, logoHeight, shownPalette);
+        // A floor picture of fewer than 128x128 bytes reads as texel 0 past its data.
+        std::memcpy(work.texture.data(), floorPixels.data(),
+                    std::min<size_t>(floorPixels.size, work.texture.size()));
+
+        std::copy(shownPalette.begin() + logoFirstComponent, shownPalette.end(),
+                  floorPalette.begin() + logoFirstComponent);
+        shownPalette.fill(0);
+        clearScreen();
+        setPalette(shownPalette);
+        blitPicture(0, 0, logoWidth, logoHeight, logo);
+    }
+    fadeInLogo(shownPalette, floorPalette);
+
+    FloorMotion motion;
+    int32_t fadeStep = 0;
+    while (!keyPressed()) {
+        const FloorPass pass = decideFloorPass(fadeStep, motion.elapsedTicks);
+        if (pass.paletteStep == FloorPaletteStep::fadeIn) {
+            stepPaletteToward(shownPalette, floorPalette, 0, logoFirstComponent);
+            setPalette(shownPalette);
+        } else if (pass.paletteStep == FloorPaletteStep::fadeOut) {
+            darkenPalette(floorPalette, 3);
+            setPalette(floorPalette);
+        }
+        if (pass.leave) break;
+        // The motion follows the clock, so drawing twice within a tick would show the same
+        // frame again: at most one frame a tick. A palette step has already waited for its tick.
+        if (pass.paletteStep == FloorPaletteStep::none && frameCount() == lastFrame) {
+            waitNextFrame();
+        }
+        projectFloorRows(work.tables, motion, work.rows);
+        drawFloorRows(work.rows, work.texture, screenMemory());
+
+        // One read of the clock: a tick that came between two reads would be lost.
+        const uint32_t now = frameCount();
+        for (uint32_t ticks = now - lastFrame; ticks != 0; --ticks) {
+            advanceFloorMotion(motion, work.tables);
+        }
+        lastFrame = now;
+    }
+    if (keyPressed()) readKey();
+}
