@@ -1,0 +1,90 @@
+#include "font/bitmap_font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct FreeTypeFace {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    FreeTypeFace() = default;
+    FreeTypeFace(const FreeTypeFace&) = delete;
+    FreeTypeFace& operator=(const FreeTypeFace&) = delete;
+    ~FreeTypeFace() {
+        if (face != nullptr) FT_Done_Face(face);
+        if (library != nullptr) FT_Done_FreeType(library);
+    }
+};
+
+void check(FT_Error error, const std::string& what) {
+    if (error != 0) {
+        throw std::runtime_error(what + " (FreeType error " + std::to_string(error) + ")");
+    }
+}
+
+std::string codeName(uint16_t code) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", code);
+    return name;
+}
+
+GlyphCell readCell(FT_Face face, uint16_t code, int cellWidth, int cellHeight, int ascent) {
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    if (index == 0) throw std::runtime_error("the font has no glyph for " + codeName(code));
+    check(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO),
+          "cannot render " + codeName(code));
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+        throw std::runtime_error("the font is not a monochrome bitmap font");
+    }
+    const int width = static_cast<int>(bitmap.width);
+    const int rows = static_cast<int>(bitmap.rows);
+    const int top = ascent - slot->bitmap_top;
+    if (slot->bitmap_left < 0 || slot->bitmap_left + width > cellWidth || top < 0 ||
+        top + rows > cellHeight) {
+        throw std::runtime_error("the glyph for " + codeName(code) + " does not fit its cell");
+    }
+    GlyphCell cell{cellWidth, cellHeight, std::vector<uint8_t>(size_t(cellWidth) * cellHeight)};
+    for (int row = 0; row < rows; ++row) {
+        const unsigned char* line = bitmap.buffer + row * bitmap.pitch;
+        for (int column = 0; column < width; ++column) {
+            if ((line[column >> 3] >> (7 - (column & 7))) & 1) {
+                cell.ink[size_t(top + row) * cellWidth + slot->bitmap_left + column] = 1;
+            }
+        }
+    }
+    return cell;
+}
+
+}  // namespace
+
+CellFont readBitmapFont(const std::string& path, uint16_t firstCode, uint16_t lastCode) {
+    if (lastCode < firstCode) throw std::runtime_error("the range of codes is empty");
+    FreeTypeFace freeType;
+    check(FT_Init_FreeType(&freeType.library), "cannot start FreeType");
+    check(FT_New_Face(freeType.library, path.c_str(), 0, &freeType.face), "cannot read " + path);
+    FT_Face face = freeType.face;
+    if (face->num_fixed_sizes < 1) throw std::runtime_error(path + " is not a bitmap font");
+    check(FT_Select_Size(face, 0), "cannot select the bitmap size of " + path);
+    check(FT_Select_Charmap(face, FT_ENCODING_UNICODE), path + " has no Unicode character map");
+
+    CellFont font;
+    font.familyName = face->family_name != nullptr ? face->family_name : "";
+    if (face->style_name != nullptr && std::string(face->style_name) != "Regular") {
+        font.familyName += std::string(" ") + face->style_name;
+    }
+    font.cellWidth = static_cast<int>(face->size->metrics.max_advance >> 6);
+    font.cellHeight = static_cast<int>(face->size->metrics.height >> 6);
+    font.firstCode = firstCode;
+    const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
+    for (uint32_t code = firstCode; code <= lastCode; ++code) {
+        font.glyphs.push_back(
+            readCell(face, static_cast<uint16_t>(code), font.cellWidth, font.cellHeight, ascent));
+    }
+    return font;
+}
