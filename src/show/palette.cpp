@@ -27,9 +27,23 @@ void fadeIn(Palette& shown, const Palette& target) {
 
 void fadeOut(Palette& palette) {
     for (int step = 0; step < fadeSteps; ++step) {
-        for (uint8_t& component : palette) {
-            if (component > 0) --component;
-        }
+        darkenPalette(palette, 1);
         setPalette(palette);
+    }
+}
+
+void stepPaletteToward(Palette& shown, const Palette& target, size_t first, size_t end) {
+    for (size_t i = first; i < end; ++i) {
+        if (shown[i] < target[i]) {
+            ++shown[i];
+        } else if (shown[i] > target[i]) {
+            --shown[i];
+        }
+    }
+}
+
+void darkenPalette(Palette& palette, uint8_t amount) {
+    for (uint8_t& component : palette) {
+        component = component > amount ? static_cast<uint8_t>(component - amount) : 0;
     }
 }

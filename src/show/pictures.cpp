@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/files.h"
+#include "platform/machine.h"
 #include "platform/vga.h"
 
 namespace {
@@ -46,6 +48,15 @@ PixelBlock loadPicture(const char* name, uint16_t& width, uint16_t& height, Pale
     }
     std::fread(pixels.bytes.get(), 1, size, file);
     std::fclose(file);
+    return pixels;
+}
+
+PixelBlock loadShowPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette) {
+    PixelBlock pixels = loadPicture(name, width, height, palette);
+    if (!pixels) {
+        writeStderr(std::string(": ") + std::strerror(errno) + "\n");
+        exitProgram(255);
+    }
     return pixels;
 }
 

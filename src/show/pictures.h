@@ -24,6 +24,9 @@ inline constexpr int vekHeaderBytes = 6 + 768;
 // Loads the named picture from the current directory. On failure the block is empty and errno
 // says why (ENOENT for a missing file, ENOMEM when no block could be had, e.g. a size of 0).
 PixelBlock loadPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette);
+// A picture the show cannot do without: on failure ": " and the C library's reason go to the
+// standard error stream and the program ends with status 255.
+PixelBlock loadShowPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette);
 
 // Copies width x height pixels to (x, y), every byte including 0. Rows and columns that fall
 // outside the screen are left out.

@@ -8,9 +8,16 @@
 #include "platform/kit/music.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "scenes/explode/explosion.h"
+#include "scenes/floor/floor_scene.h"
+#include "scenes/rings/rings_scene.h"
+#include "scenes/torus/torus_scene.h"
+#include "scenes/warp/warp_scene.h"
+#include "scroller/end_scroller.h"
 #include "show/frame_clock.h"
 #include "show/palette.h"
 #include "show/pictures.h"
+#include "show/random.h"
 
 namespace {
 
@@ -25,14 +32,8 @@ void checkTimer(int error) {
     if (error != 0) musicError(error);
 }
 
-// A picture the show cannot do without: on failure the C library's reason, then status 255.
 PixelBlock loadShowPicture(const char* name, ShowState& show) {
-    PixelBlock pixels = loadPicture(name, show.width, show.height, show.targetPalette);
-    if (!pixels) {
-        writeStderr(std::string(": ") + std::strerror(errno) + "\n");
-        exitProgram(255);
-    }
-    return pixels;
+    return ::loadShowPicture(name, show.width, show.height, show.targetPalette);
 }
 
 // Black palettes, uploaded at the next tick, and a cleared screen: what comes next is drawn
@@ -57,12 +58,18 @@ void showFullScreenPicture(const char* name, uint32_t holdTicks, ShowState& show
 }
 
 void showBurstAndTitle(ShowState& show) {
+    markScene("burst logo");
     blackOut(show);
     PixelBlock burst = loadShowPicture("blowfrk.vek", show);
     blitPicture(100, 100, show.width, show.height, burst);
     fadeIn(show.shownPalette, show.targetPalette);
     waitFrames(140);
+    // Without its arrays the burst is skipped and the picture stays until the title replaces it.
+    markScene("burst");
+    if (prepareExplosion() == 0) runExplosion(burst, 100, 100);
+    releaseExplosion();
 
+    markScene("title");
     blackOut(show);
     PixelBlock title = loadShowPicture("titfrk.vek", show);
     blitPicture(0, 80, show.width, show.height, title);
@@ -78,7 +85,9 @@ void showBurstAndTitle(ShowState& show) {
 void runShow() {
     ShowState show;
     resetFrameCount();
+    seedRandom(1);  // what a freshly started program holds: the burst is the same on every run
 
+    markScene("sound set-up");
     musicSetDefaults();
     musicConfigure();  // cancelling keeps the defaults: the show goes on either way
 
@@ -94,11 +103,22 @@ void runShow() {
     checkTimer(timerStartFrameSync(frameLengthMode13h, frameTick, nullptr, nullptr));
 
     // The music starts with the first fade-in.
+    markScene("presents");
     showFullScreenPicture("ppre.vek", 280, show, music);
     showBurstAndTitle(show);
+    markScene("rings");
+    runRingsScene();
+    markScene("warp");
+    runWarpScene();
+    markScene("floor");
+    runFloorScene();
+    markScene("abomination");
     showFullScreenPicture("abom.vek", 280, show);
 
     setVideoMode(VideoMode::chunky320x200);
+    markScene("torus");
+    runTorusScene();
+    markScene("music switch");
     // Black hold: the target palette is all zeros by now, so this uploads black for 64 ticks.
     fadeOut(show.targetPalette);
 
@@ -112,9 +132,12 @@ void runShow() {
     restoreMusicVolume();
     music = musicLoadModule("FRELK2.S3M", s3mPlayer, nullptr);
     musicPlayModule(music, 0);
+    markScene("credits");
+    runEndScroller();
 
     // The timer keeps the mode 12h frame length over mode 13h: one tick every second retrace.
     setVideoMode(VideoMode::chunky320x200);
+    markScene("closing");
     showFullScreenPicture("c96ad.vek", 210, show);
 
     fadeOutMusic();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,17 +18,17 @@ namespace {
 constexpr const char* showPictures[] = {"ppre.vek", "blowfrk.vek", "titfrk.vek", "abom.vek",
                                         "c96ad.vek"};
 
-// Pictures whose every palette component is 63, so each fade step changes what the DAC shows,
-// and a real module under both music names.
+// The show's generated data, with still pictures whose every palette component is 63, so each
+// fade step changes what the DAC shows.
 void writeShowData() {
+    for (const auto& entry : std::filesystem::directory_iterator(FRELK_DATA_DIR)) {
+        std::filesystem::copy_file(entry.path(), entry.path().filename());
+    }
     for (const char* name : {"ppre.vek", "abom.vek", "c96ad.vek"}) {
         TempDir::write(name, vekBytes(320, 200, 64000, 63, std::vector<uint8_t>(64000, 1)));
     }
     TempDir::write("blowfrk.vek", vekBytes(115, 49, 115 * 49, 63, std::vector<uint8_t>(115 * 49, 1)));
     TempDir::write("titfrk.vek", vekBytes(320, 120, 38400, 63, std::vector<uint8_t>(38400, 1)));
-    for (const char* name : {"FRELK1.S3M", "FRELK2.S3M"}) {
-        std::filesystem::copy_file(FRELK_SHARED_TESTDATA "/s3m/stereo.s3m", name);
-    }
 }
 
 struct ShowRun {
@@ -60,26 +61,21 @@ ShowRun runWithSetupKeys(std::vector<KeyPress> setupKeys) {
 const KeyPress enter{0x1C, 13};
 const KeyPress escape{0x01, 27};
 
-// The red component the show uploads at each tick, phase by phase.
-std::vector<uint8_t> expectedRedTimeline() {
+// The red component the show uploads at each tick while still pictures and fades run.
+struct Timeline {
     std::vector<uint8_t> red;
-    auto black = [&] { red.push_back(0); };
-    auto fadeIn = [&] {
+    void black() { red.push_back(0); }
+    void fadeIn() {
         for (int step = 1; step <= 64; ++step) red.push_back(static_cast<uint8_t>(std::min(step, 63)));
-    };
-    auto hold = [&](int ticks, uint8_t level) { red.insert(red.end(), ticks, level); };
-    auto fadeOut = [&] {
+    }
+    void hold(int ticks, uint8_t level) { red.insert(red.end(), ticks, level); }
+    void fadeOut() {
         for (int step = 1; step <= 64; ++step) red.push_back(static_cast<uint8_t>(std::max(63 - step, 0)));
-    };
-    black(), fadeIn(), hold(280, 63), fadeOut();  // ppre
-    black(), fadeIn(), hold(140, 63);             // blowfrk
-    black(), fadeIn(), hold(280, 63), fadeOut();  // titfrk
-    black(), fadeIn(), hold(280, 63), fadeOut();  // abom
-    hold(64, 0);                                  // black hold
-    hold(128, 0);                                 // first music fade
-    black(), fadeIn(), hold(210, 63), fadeOut();  // c96ad
-    hold(128, 0);                                 // last music fade
-    return red;
+    }
+};
+
+std::vector<uint8_t> slice(const std::vector<uint8_t>& all, size_t first, size_t count) {
+    return {all.begin() + std::min(first, all.size()), all.begin() + std::min(first + count, all.size())};
 }
 
 }  // namespace
@@ -92,16 +88,35 @@ TEST(ShowSequence, PlaysEveryPhaseForItsTicksAndEndsWithTheClosingLine) {
     EXPECT_EQ(run.out, "Frelkfest... Stick it in ya head\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.finalMode, VideoMode::text80x25);
-    EXPECT_EQ(run.red, expectedRedTimeline());
-    EXPECT_EQ(run.modes, std::vector<VideoMode>(run.red.size(), VideoMode::chunky320x200));
 
-    // Before the music switch a tick falls on every retrace; during the closing picture the
-    // timer keeps the mode 12h length, so on every second one.
-    const size_t closing = run.retraces.size() - (1 + 64 + 210 + 64 + 128);
-    ASSERT_GT(closing, 2u);
-    EXPECT_EQ(run.retraces[closing - 1] - run.retraces[closing - 2], 1u);
-    for (size_t i = closing + 1; i < run.retraces.size(); ++i) {
+    // From the start: "ppre.vek" (black, fade-in, hold, fade-out), then "blowfrk.vek" up to the
+    // burst.
+    Timeline opening;
+    opening.black(), opening.fadeIn(), opening.hold(280, 63), opening.fadeOut();
+    opening.black(), opening.fadeIn(), opening.hold(140, 63);
+    EXPECT_EQ(slice(run.red, 0, opening.red.size()), opening.red);
+
+    // At the end: "c96ad.vek" and the last music fade, every tick on every second retrace.
+    Timeline closing;
+    closing.black(), closing.fadeIn(), closing.hold(210, 63), closing.fadeOut(), closing.hold(128, 0);
+    ASSERT_GT(run.red.size(), opening.red.size() + closing.red.size());
+    const size_t closingStart = run.red.size() - closing.red.size();
+    EXPECT_EQ(slice(run.red, closingStart, closing.red.size()), closing.red);
+    for (size_t i = closingStart; i < run.retraces.size(); ++i) {
+        ASSERT_EQ(run.modes[i], VideoMode::chunky320x200) << i;
         ASSERT_EQ(run.retraces[i] - run.retraces[i - 1], 2u) << i;
+    }
+
+    // Before the end scroller's first tick in mode 12h: the black hold and the first music fade,
+    // 64 + 128 ticks of black in mode 13h, each on its own retrace.
+    const size_t scroller = std::find(run.modes.begin(), run.modes.end(), VideoMode::planar640x480) -
+                            run.modes.begin();
+    ASSERT_LT(scroller, closingStart);
+    ASSERT_GT(scroller, 192u);
+    EXPECT_EQ(slice(run.red, scroller - 192, 192), std::vector<uint8_t>(192, 0));
+    for (size_t i = scroller - 192; i < scroller; ++i) {
+        ASSERT_EQ(run.modes[i], VideoMode::chunky320x200) << i;
+        ASSERT_EQ(run.retraces[i] - run.retraces[i - 1], 1u) << i;
     }
 }
 

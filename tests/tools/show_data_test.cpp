@@ -103,8 +103,11 @@ TEST(ShowData, WritesEveryFileByItsName) {
     for (const auto& entry : std::filesystem::directory_iterator(dir / "data")) {
         names.insert(entry.path().filename().string());
     }
+    // Every file the show opens, by the name it opens it with.
     EXPECT_EQ(names, (std::set<std::string>{"ppre.vek", "blowfrk.vek", "titfrk.vek", "abom.vek",
-                                            "c96ad.vek", "FRELK1.S3M", "FRELK2.S3M"}));
+                                            "c96ad.vek", "frelk2.vek", "frelk3.vek", "frelk4.vek",
+                                            "texture.VEK", "floormap.vek", "floorlog.vek",
+                                            "woo.vek", "FRELK1.S3M", "FRELK2.S3M", "nf5.dff"}));
     std::ifstream in(dir / "data" / "titfrk.vek", std::ios::binary);
     const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), {});
     const Picture title = decodeVek(written);

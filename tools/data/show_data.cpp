@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "data/show_font.h"
 #include "data/show_pictures.h"
 #include "data/show_songs.h"
 #include "formats/byte_output.h"
@@ -31,6 +32,14 @@ constexpr ShowDataFile kFiles[] = {
     {"c96ad.vek", encodePicture<makeClosingPicture>},
     {"FRELK1.S3M", encodeSong<makeMainSong>},
     {"FRELK2.S3M", encodeSong<makeCreditsSong>},
+    {"nf5.dff", encodeScrollerFont},
+    {"woo.vek", encodePicture<makeWooPicture>},
+    {"texture.VEK", encodePicture<makeWarpTexturePicture>},
+    {"floormap.vek", encodePicture<makeFloorMapPicture>},
+    {"floorlog.vek", encodePicture<makeFloorLogoPicture>},
+    {"frelk2.vek", encodePicture<makeGoldRingPicture>},
+    {"frelk3.vek", encodePicture<makeStripedRingPicture>},
+    {"frelk4.vek", encodePicture<makeStuddedRingPicture>},
 };
 
 }  // namespace

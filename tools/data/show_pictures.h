@@ -14,3 +14,16 @@ Picture makeTitlePicture();
 Picture makeAbominationPicture();
 // c96ad.vek, 320x200: the closing screen.
 Picture makeClosingPicture();
+// woo.vek, 48x9: the tag over the torus, in the torus scene's green ramp, 0 transparent.
+Picture makeWooPicture();
+// texture.VEK, 64x64: the warp scene's tile; entry 0 marks the holes the lower layers show through.
+Picture makeWarpTexturePicture();
+// floormap.vek, 128x128: the floor scene's tiles, texels 0..15, with 13 distance bands of colour.
+Picture makeFloorMapPicture();
+// floorlog.vek, 320x50: the floor scene's logo, drawn only with entries 200 to 255.
+Picture makeFloorLogoPicture();
+// frelk2.vek, frelk3.vek, frelk4.vek, 64x64: the rings scene's gold, striped and studded rings,
+// all three in one palette (the scene shows only frelk4.vek's), 0 transparent.
+Picture makeGoldRingPicture();
+Picture makeStripedRingPicture();
+Picture makeStuddedRingPicture();
