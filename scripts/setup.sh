@@ -5,8 +5,11 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libopenmpt-dev libsdl2-dev libpng-dev libfreetype-dev
-  xfonts-unifont fonts-dejavu-core
+  xfonts-unifont xfonts-terminus fonts-dejavu-core
+  ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  xvfb xdotool x11-apps libx11-dev
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/kit/settings.h"
+
 namespace {
 
 template <typename T>
@@ -60,7 +62,7 @@ const char* const captureUsage =
     "the show's own output. Exits with the show's status.\n"
     "\n"
     "  --data DIR          play the show's files from DIR (default: the current directory)\n"
-    "  --png TICKS         PNG of the frame shown after each of these frame-clock ticks;\n"
+    "  --png-at TICKS      PNG of the frame shown after each of these frame-clock ticks;\n"
     "                      a list such as 100,200,300-400/10\n"
     "  --png-retrace N     PNG of the frame shown at these retraces since start (counts the\n"
     "                      sound set-up screens too, which run before the frame clock)\n"
@@ -69,8 +71,20 @@ const char* const captureUsage =
     "  --wav FILE          the music as mixed, as a 16-bit WAV file\n"
     "  --digest FILE       one line per tick: tick, video mode, hash of the picture, hash of\n"
     "                      the palette\n"
-    "  --setup-keys LIST   keys for the sound set-up screens, one every half second\n"
-    "                      (default: Enter,Enter,Enter, which accepts every default)\n"
+    "  --contact-sheet F   one PNG with a frame from the middle of every part of the show\n"
+    "  --video FILE        the whole show as one video file with its music, through ffmpeg;\n"
+    "                      the container follows the name (.mkv, .mp4)\n"
+    "  --video-format F    h264 (small: H.264 and AAC, the default) or lossless (FFV1 and FLAC)\n"
+    "  --timing T          native (every displayed frame at its own time: 70.086 Hz in\n"
+    "                      320x200 and text, 59.94 Hz in 640x480; the default) or 60 (a fixed\n"
+    "                      60 frames a second)\n"
+    "  --height N          height of the 4:3 video picture (default 960)\n"
+    "  --from TICK         start the video with the frame after this tick (default 1)\n"
+    "  --to TICK           stop the show after this tick\n"
+    "  --rate HZ           mixing rate chosen in the sound set-up (default 44100)\n"
+    "  --mono, --stereo    output mode chosen in the sound set-up (default stereo)\n"
+    "  --setup-keys LIST   keys for the sound set-up screens instead, one every half second\n"
+    "  --quiet             no progress line\n"
     "  --key TICK:KEY      a key press once the frame clock reaches TICK (repeatable)\n"
     "  --time-of-day SECS  the time of day the platform reports at start, in seconds since 1970\n"
     "                      (default 820454400)\n"
@@ -92,11 +106,13 @@ std::optional<KeyPress> parseKeyName(const std::string& name) {
 std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>& args,
                                                   std::string& error) {
     CaptureOptions options;
-    options.setupKeys.assign(3, *parseKeyName("Enter"));
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
+        if (arg == "--help" || arg == "-h" || arg == "--mono" || arg == "--stereo" ||
+            arg == "--quiet") {
+            options.help |= arg == "--help" || arg == "-h";
+            options.quiet |= arg == "--quiet";
+            if (arg == "--mono" || arg == "--stereo") options.mono = arg == "--mono";
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -107,7 +123,7 @@ std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>
         bool ok = true;
         if (arg == "--data") {
             options.dataDirectory = value;
-        } else if (arg == "--png") {
+        } else if (arg == "--png-at") {
             ok = parseList(value, options.pngTicks);
         } else if (arg == "--png-retrace") {
             ok = parseList(value, options.pngRetraces);
@@ -117,7 +133,35 @@ std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>
             options.wavPath = value;
         } else if (arg == "--digest") {
             options.digestPath = value;
+        } else if (arg == "--contact-sheet") {
+            options.contactSheetPath = value;
+        } else if (arg == "--video") {
+            if (!options.video) options.video = VideoSettings{};
+            options.video->path = value;
+        } else if (arg == "--video-format" || arg == "--timing" || arg == "--height") {
+            if (!options.video) options.video = VideoSettings{};
+            VideoSettings& video = *options.video;
+            if (arg == "--video-format") {
+                ok = value == "h264" || value == "lossless";
+                video.format = value == "lossless" ? VideoFormat::lossless : VideoFormat::h264;
+            } else if (arg == "--timing") {
+                ok = value == "native" || value == "60";
+                video.timing = value == "60" ? VideoTiming::fixed60 : VideoTiming::native;
+            } else {
+                auto height = parseNumber<int>(value);
+                ok = height && *height >= 100 && *height <= 4320;
+                if (ok) video.height = *height;
+            }
+        } else if (arg == "--from" || arg == "--to") {
+            auto tick = parseNumber<uint32_t>(value);
+            ok = tick.has_value();
+            if (ok) (arg == "--from" ? options.fromTick : options.toTick) = *tick;
+        } else if (arg == "--rate") {
+            auto rate = parseNumber<uint32_t>(value);
+            ok = rate && std::find(mixingRates.begin(), mixingRates.end(), *rate) != mixingRates.end();
+            if (ok) options.mixingRate = *rate;
         } else if (arg == "--setup-keys") {
+            options.customSetupKeys = true;
             options.setupKeys.clear();
             size_t begin = 0;
             while (ok && begin <= value.size() && !value.empty()) {
@@ -147,7 +191,29 @@ std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>
             return std::nullopt;
         }
     }
+    if (options.video && options.video->path.empty()) {
+        error = "--video-format, --timing and --height need --video FILE";
+        return std::nullopt;
+    }
+    if (options.toTick != 0 && options.toTick < options.fromTick) {
+        error = "--to must not come before --from";
+        return std::nullopt;
+    }
+    if (!options.customSetupKeys) options.setupKeys = setupKeysFor(options.mixingRate, options.mono);
     return options;
+}
+
+std::vector<KeyPress> setupKeysFor(uint32_t mixingRate, bool mono) {
+    const KeyPress enter = *parseKeyName("Enter");
+    const KeyPress down = *parseKeyName("Down");
+    // The runner's own output is the first sound card listed; then the rate, then the mode.
+    std::vector<KeyPress> keys = {enter};
+    const auto rate = std::find(mixingRates.begin(), mixingRates.end(), mixingRate);
+    keys.insert(keys.end(), rate - mixingRates.begin(), down);
+    keys.push_back(enter);
+    if (mono) keys.push_back(down);  // 16-bit mono follows 16-bit stereo
+    keys.push_back(enter);
+    return keys;
 }
 
 std::vector<ScriptedKey> scriptKeys(const CaptureOptions& options) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/video_capture.h"
 #include "platform/headless/headless_host.h"
 
 struct CaptureOptions {
@@ -17,6 +18,14 @@ struct CaptureOptions {
     std::set<uint64_t> pngRetraces;
     std::string wavPath;
     std::string digestPath;
+    std::string contactSheetPath;
+    std::optional<VideoSettings> video;
+    uint32_t fromTick = 1;  // the capture starts with the frame after this tick
+    uint32_t toTick = 0;    // and the show stops after this one (0: plays to its end)
+    uint32_t mixingRate = 44100;
+    bool mono = false;
+    bool quiet = false;
+    bool customSetupKeys = false;
     std::vector<KeyPress> setupKeys;
     std::vector<ScriptedKey> sceneKeys;
     std::time_t timeOfDay = 820454400;  // 1 January 1996, 00:00 UTC: the same run every time
@@ -31,6 +40,8 @@ std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>
                                                   std::string& error);
 // Key names: Enter, Esc, Space, Up, Down, Left, Right, or one printable character.
 std::optional<KeyPress> parseKeyName(const std::string& name);
+// The set-up answers that choose the runner's output at the options' rate and channels.
+std::vector<KeyPress> setupKeysFor(uint32_t mixingRate, bool mono);
 // All scripted keys in delivery order.
 std::vector<ScriptedKey> scriptKeys(const CaptureOptions& options);
 

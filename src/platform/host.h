@@ -35,6 +35,9 @@ struct Host {
     virtual void writeOut(std::string_view text) = 0;
     virtual void writeErr(std::string_view text) = 0;
 
+    // The show announces each part as it begins (for progress lines and contact sheets).
+    virtual void sceneStarted(const char* name) { (void)name; }
+
     // Sound outputs that can work here, best first. The music kit adds "No Sound".
     virtual std::span<AudioOutput* const> audioOutputs() = 0;
 };

@@ -171,6 +171,8 @@ void setVideoMode(VideoMode mode) {
     m.nextRetrace = 0;
 }
 
+void markScene(const char* name) { theMachine.host->sceneStarted(name); }
+
 std::time_t timeOfDay() { return theMachine.host->timeOfDay(); }
 void writeStdout(std::string_view text) { theMachine.host->writeOut(text); }
 void writeStderr(std::string_view text) { theMachine.host->writeErr(text); }

@@ -65,6 +65,9 @@ Nanos retraceTime(VideoMode mode, uint64_t index);
 // Frame length of a mode in timer units, rounded: 17024 (13h, 03h), 19906 (12h).
 uint16_t frameLengthUnits(VideoMode mode);
 
+// Tells the host which part of the show begins; changes nothing in the machine.
+void markScene(const char* name);
+
 // Time of day in seconds, from the host.
 std::time_t timeOfDay();
 void writeStdout(std::string_view text);

@@ -4,52 +4,65 @@
 
 namespace {
 
-// Linear resampling in 16.16 fixed point, sampling at pixel centres.
-void resampleLinear(const RgbImage& source, RgbImage& target) {
-    const int64_t stepX = (int64_t{source.width} << 16) / target.width;
-    const int64_t stepY = (int64_t{source.height} << 16) / target.height;
-    for (int y = 0; y < target.height; ++y) {
-        const int64_t fy = std::clamp<int64_t>(y * stepY + stepY / 2 - 0x8000, 0,
-                                               (int64_t{source.height} - 1) << 16);
-        const int y0 = static_cast<int>(fy >> 16);
-        const int y1 = std::min(y0 + 1, source.height - 1);
-        const uint32_t wy = static_cast<uint32_t>(fy & 0xFFFF) >> 8;
-        const uint32_t* row0 = &source.pixels[size_t(y0) * source.width];
-        const uint32_t* row1 = &source.pixels[size_t(y1) * source.width];
-        uint32_t* out = &target.pixels[size_t(y) * target.width];
-        for (int x = 0; x < target.width; ++x) {
-            const int64_t fx = std::clamp<int64_t>(x * stepX + stepX / 2 - 0x8000, 0,
-                                                   (int64_t{source.width} - 1) << 16);
-            const int x0 = static_cast<int>(fx >> 16);
-            const int x1 = std::min(x0 + 1, source.width - 1);
-            const uint32_t wx = static_cast<uint32_t>(fx & 0xFFFF) >> 8;
-            uint32_t result = 0;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t a = (row0[x0] >> shift & 0xFF) * (256 - wx) + (row0[x1] >> shift & 0xFF) * wx;
-                const uint32_t b = (row1[x0] >> shift & 0xFF) * (256 - wx) + (row1[x1] >> shift & 0xFF) * wx;
-                result |= ((a * (256 - wy) + b * wy + 0x8000) >> 16) << shift;
-            }
-            out[x] = result;
-        }
+// Sampling taps for one axis: the source is first repeated `factor` times (nearest neighbour),
+// then that enlarged line is sampled linearly at the centres of the target's pixels, in 8.8
+// fixed point.
+void prepareAxis(std::vector<SharpScaler::Tap>& taps, int source, int target) {
+    const int factor = std::max(1, target / source);
+    const int64_t sharp = int64_t{source} * factor;
+    taps.resize(target);
+    for (int i = 0; i < target; ++i) {
+        // Centre of target pixel i in enlarged coordinates, less half a pixel, in 1/256 units.
+        const int64_t position = std::clamp<int64_t>(((2 * i + 1) * sharp * 256 / target - 256) / 2,
+                                                     0, (sharp - 1) * 256);
+        const int64_t whole = position >> 8;
+        const int64_t next = std::min<int64_t>(whole + 1, sharp - 1);
+        taps[i] = {static_cast<int32_t>(whole / factor), static_cast<int32_t>(next / factor),
+                   static_cast<uint32_t>(position & 0xFF)};
+        if (taps[i].first == taps[i].second) taps[i].weight = 0;
     }
+}
+
+uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
+    // Red and blue in one multiply, green in another: 8-bit weights keep the lanes apart.
+    const uint32_t redBlue = ((a & 0xFF00FF) * (256 - weight) + (b & 0xFF00FF) * weight) >> 8;
+    const uint32_t green = ((a & 0x00FF00) * (256 - weight) + (b & 0x00FF00) * weight) >> 8;
+    return (redBlue & 0xFF00FF) | (green & 0x00FF00);
 }
 
 }  // namespace
 
+void prepareSharpScaler(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetWidth,
+                        int targetHeight) {
+    if (scaler.sourceWidth == sourceWidth && scaler.sourceHeight == sourceHeight &&
+        scaler.targetWidth == targetWidth && scaler.targetHeight == targetHeight) {
+        return;
+    }
+    scaler.sourceWidth = sourceWidth;
+    scaler.sourceHeight = sourceHeight;
+    scaler.targetWidth = targetWidth;
+    scaler.targetHeight = targetHeight;
+    prepareAxis(scaler.columns, sourceWidth, targetWidth);
+    prepareAxis(scaler.rows, sourceHeight, targetHeight);
+}
+
+void scaleSharp(const SharpScaler& scaler, const uint32_t* source, uint32_t* target) {
+    for (const SharpScaler::Tap& row : scaler.rows) {
+        const uint32_t* upper = source + size_t(row.first) * scaler.sourceWidth;
+        const uint32_t* lower = source + size_t(row.second) * scaler.sourceWidth;
+        for (const SharpScaler::Tap& column : scaler.columns) {
+            const uint32_t top = blend(upper[column.first], upper[column.second], column.weight);
+            const uint32_t bottom = row.weight == 0 ? top
+                                                    : blend(lower[column.first],
+                                                            lower[column.second], column.weight);
+            *target++ = blend(top, bottom, row.weight);
+        }
+    }
+}
+
 void scaleSharp(const RgbImage& source, RgbImage& target) {
+    SharpScaler scaler;
+    prepareSharpScaler(scaler, source.width, source.height, target.width, target.height);
     target.pixels.resize(size_t(target.width) * target.height);
-    const int factorX = std::max(1, target.width / source.width);
-    const int factorY = std::max(1, target.height / source.height);
-    RgbImage sharp{source.width * factorX, source.height * factorY, {}};
-    sharp.pixels.resize(size_t(sharp.width) * sharp.height);
-    for (int y = 0; y < sharp.height; ++y) {
-        const uint32_t* in = &source.pixels[size_t(y / factorY) * source.width];
-        uint32_t* out = &sharp.pixels[size_t(y) * sharp.width];
-        for (int x = 0; x < sharp.width; ++x) out[x] = in[x / factorX];
-    }
-    if (sharp.width == target.width && sharp.height == target.height) {
-        target.pixels = std::move(sharp.pixels);
-    } else {
-        resampleLinear(sharp, target);
-    }
+    scaleSharp(scaler, source.pixels.data(), target.pixels.data());
 }

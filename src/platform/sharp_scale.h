@@ -12,4 +12,26 @@ struct RgbImage {
     std::vector<uint32_t> pixels;  // 0xRRGGBB, row-major
 };
 
+// Precomputed sampling positions for one source size and one target size, so that scaling a
+// stream of frames allocates nothing and does no division per pixel.
+struct SharpScaler {
+    struct Tap {
+        int32_t first;   // source index of the left (upper) neighbour
+        int32_t second;  // source index of the right (lower) neighbour
+        uint32_t weight;  // of the second, 0..256
+    };
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    int targetWidth = 0;
+    int targetHeight = 0;
+    std::vector<Tap> columns;
+    std::vector<Tap> rows;
+};
+
+void prepareSharpScaler(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetWidth,
+                        int targetHeight);
+// `source` is sourceWidth x sourceHeight 0xRRGGBB; `target` gets targetWidth x targetHeight.
+void scaleSharp(const SharpScaler& scaler, const uint32_t* source, uint32_t* target);
+
+// One-off form: scales `source` to the size `target` already states.
 void scaleSharp(const RgbImage& source, RgbImage& target);

@@ -17,8 +17,9 @@ struct Result {
     std::string out;
 };
 
-Result capture(const std::string& arguments) {
-    const std::string command = std::string(FRELK_CAPTURE) + " --data " FRELK_DATA_DIR " " +
+Result capture(const std::string& arguments, bool quiet = true) {
+    const std::string command = std::string(FRELK_CAPTURE) + (quiet ? " --quiet" : "") +
+                                " --data " FRELK_DATA_DIR " " +
                                 arguments + " 2>&1";
     Result result;
     std::FILE* pipe = popen(command.c_str(), "r");
@@ -40,7 +41,7 @@ std::string slurp(const std::string& path) {
 
 TEST(Capture, TwoRunsOfTheShowGiveIdenticalDigestsAndSound) {
     TempDir dir;
-    const std::string outputs = " --png 205 --png-dir . ";
+    const std::string outputs = " --png-at 205 --png-dir . ";
     Result first = capture(outputs + "--digest one.txt --wav one.wav");
     Result second = capture(outputs + "--digest two.txt --wav two.wav");
     ASSERT_EQ(first.status, 0) << first.out;
@@ -60,17 +61,39 @@ TEST(Capture, ExplainsItselfAndRefusesBadArguments) {
     Result help = capture("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: frelkfest-capture"), std::string::npos);
-    for (const char* bad : {"--png x", "--key 5", "--key 5:Nokey", "--frobnicate 1", "--wav"}) {
+    for (const char* bad : {"--png-at x", "--key 5", "--key 5:Nokey", "--frobnicate 1", "--wav"}) {
         Result result = capture(bad);
         EXPECT_EQ(result.status, 2) << bad;
         EXPECT_NE(result.out.find("frelkfest-capture: "), std::string::npos) << bad;
     }
 }
 
+TEST(Capture, ShowsProgressUnlessQuietAndStopsAfterTheLastTickAsked) {
+    Result progress = capture("--to 30", false);
+    EXPECT_EQ(progress.status, 0);
+    EXPECT_NE(progress.out.find("tick     30"), std::string::npos) << progress.out;
+    EXPECT_NE(progress.out.find("x real time"), std::string::npos);
+    EXPECT_EQ(progress.out.find("Frelkfest..."), std::string::npos);  // stopped before the end
+}
+
+TEST(Capture, AContactSheetHasAFrameOfEveryPartShown) {
+    TempDir dir;
+    // Up to the rings: presents, burst logo, burst, title and rings, four to a row.
+    ASSERT_EQ(capture("--to 1300 --contact-sheet sheet.png").status, 0);
+    const std::string png = slurp("sheet.png");
+    ASSERT_GT(png.size(), 24u);
+    auto big32 = [&png](size_t at) {
+        return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+               uint32_t(uint8_t(png[at + 2])) << 8 | uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(big32(16), 4u * 320);        // IHDR width
+    EXPECT_EQ(big32(20), 2u * (240 + 20));  // two rows of cells with their labels
+}
+
 TEST(CaptureOptions, ParsesListsRangesAndKeys) {
     std::string error;
     auto options = parseCaptureOptions(
-        {"--png", "5,10-20/5", "--key", "300:Esc", "--setup-keys", "Down,Enter", "--time-of-day", "7"},
+        {"--png-at", "5,10-20/5", "--key", "300:Esc", "--setup-keys", "Down,Enter", "--time-of-day", "7"},
         error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->pngTicks, (std::set<uint32_t>{5, 10, 15, 20}));

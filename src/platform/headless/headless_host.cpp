@@ -7,12 +7,11 @@ namespace {
 
 constexpr Nanos nanosPerSecond = 1'000'000'000;
 
-// Sample frames from time 0 to `t`: mixing per interval from these positions never drifts.
-int64_t framesAt(Nanos t, uint32_t rate) {
+}  // namespace
+
+int64_t audioFramesAt(Nanos t, uint32_t rate) {
     return (t / nanosPerSecond) * rate + (t % nanosPerSecond) * rate / nanosPerSecond;
 }
-
-}  // namespace
 
 bool HeadlessHost::Output::open(const AudioFormat& requested, AudioSource& pulled) {
     format = requested;
@@ -32,8 +31,9 @@ void HeadlessHost::sleepUntil(Nanos deadline) {
 
 void HeadlessHost::mixUntil(Nanos deadline) {
     if (output_.source == nullptr) return;
+    if (audioStart_ < 0) audioStart_ = now_;
     const uint32_t rate = output_.format.rate;
-    const size_t frames = static_cast<size_t>(framesAt(deadline, rate) - framesAt(now_, rate));
+    const size_t frames = static_cast<size_t>(audioFramesAt(deadline, rate) - audioFramesAt(now_, rate));
     const size_t samples = frames * output_.format.channels;
     if (mixBuffer_.size() < samples) mixBuffer_.resize(samples);
     output_.source->mix(mixBuffer_.data(), frames);
@@ -47,6 +47,7 @@ void HeadlessHost::latchFrame(const Display& display, bool ticked, uint32_t tick
 }
 
 std::optional<int> HeadlessHost::pollInput(KeyBuffer& keys, uint32_t ticks) {
+    if (options_.stopAfterTick != 0 && ticks > options_.stopAfterTick) return 0;
     bool progress = ticks != lastTicks_;
     while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].tick <= ticks &&
            options_.keys[nextKey_].retrace <= retraces_) {
@@ -61,6 +62,10 @@ std::optional<int> HeadlessHost::pollInput(KeyBuffer& keys, uint32_t ticks) {
         return stuckStatus;
     }
     return std::nullopt;
+}
+
+void HeadlessHost::sceneStarted(const char* name) {
+    if (options_.onScene) options_.onScene(name);
 }
 
 std::time_t HeadlessHost::timeOfDay() {

@@ -10,6 +10,10 @@
 
 #include "platform/host.h"
 
+// Sample frames mixed from time 0 to `t` at `rate`: mixing interval by interval from these
+// positions never drifts.
+int64_t audioFramesAt(Nanos t, uint32_t rate);
+
 // A key press delivered once the frame timer has ticked `tick` times and `retrace` retraces have
 // been shown (the sound set-up runs before the timer starts, so its keys are placed by retrace).
 struct ScriptedKey {
@@ -25,6 +29,10 @@ struct HeadlessOptions {
     std::function<void(const Display&, uint32_t tick)> onTickFrame;
     // Called for every retrace (set-up screens included).
     std::function<void(const Display&)> onRetrace;
+    // Called as each part of the show begins.
+    std::function<void(const char* name)> onScene;
+    // Ends the run (status 0) once the frame timer has ticked past this (0: never).
+    uint32_t stopAfterTick = 0;
     bool keepAudio = false;  // collect the mixed samples in `audio`
     bool echo = false;       // also write the show's output to this process's stdout and stderr
     // Virtual seconds without a tick (or a key) after which a wait is declared stuck.
@@ -40,6 +48,7 @@ public:
     void latchFrame(const Display& display, bool ticked, uint32_t ticks) override;
     std::optional<int> pollInput(KeyBuffer& keys, uint32_t ticks) override;
     std::time_t timeOfDay() override;
+    void sceneStarted(const char* name) override;
     void writeOut(std::string_view text) override;
     void writeErr(std::string_view text) override;
     std::span<AudioOutput* const> audioOutputs() override;
@@ -48,6 +57,8 @@ public:
     const std::string& err() const { return err_; }
     // Interleaved samples mixed so far (when keepAudio), in audioFormat().
     const std::vector<int16_t>& audio() const { return audio_; }
+    // When the kit opened the output: audio()[0] belongs to this moment (-1: never opened).
+    Nanos audioStart() const { return audioStart_; }
     // The format the kit opened the output with (the default format when it never did).
     const AudioFormat& audioFormat() const { return output_.format; }
 
@@ -75,6 +86,7 @@ private:
     Nanos lastProgress_ = 0;
     uint32_t lastTicks_ = 0;
     uint64_t retraces_ = 0;
+    Nanos audioStart_ = -1;
     size_t nextKey_ = 0;
     std::string out_;
     std::string err_;

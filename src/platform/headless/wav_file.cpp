@@ -13,7 +13,7 @@ void putLittle(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 }  // namespace
 
 bool writeWav(const std::string& path, const AudioFormat& format,
-              const std::vector<int16_t>& samples, std::string& error) {
+              std::span<const int16_t> samples, std::string& error) {
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     const uint32_t blockAlign = format.channels * 2u;
     std::vector<uint8_t> header;

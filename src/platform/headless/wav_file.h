@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "platform/audio_output.h"
 
 // Writes 16-bit PCM as a RIFF WAVE file; false (with a message in `error`) on failure.
 bool writeWav(const std::string& path, const AudioFormat& format,
-              const std::vector<int16_t>& samples, std::string& error);
+              std::span<const int16_t> samples, std::string& error);

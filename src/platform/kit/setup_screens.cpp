@@ -19,20 +19,6 @@ namespace {
 constexpr std::string_view title = "MIDAS Sound System v0.40a configuration";
 constexpr std::string_view helpLine = " Up/Down: select   Enter: accept   Esc: cancel";
 
-constexpr std::array<uint32_t, 6> mixingRates = {44100, 32000, 22050, 16000, 11025, 8000};
-
-struct OutputMode {
-    const char* name;
-    uint8_t bits;
-    uint8_t channels;
-};
-constexpr std::array<OutputMode, 4> outputModes = {{
-    {"16-bit stereo", 16, 2},
-    {"16-bit mono", 16, 1},
-    {"8-bit stereo", 8, 2},
-    {"8-bit mono", 8, 1},
-}};
-
 // Colours: 1 blue, 3 cyan, 7 light grey, 14 yellow, 15 white.
 constexpr uint8_t backdropCharacter = 0xB0;  // light shade
 constexpr uint8_t backdropColours = textAttribute(7, 1);

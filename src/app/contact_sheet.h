@@ -1,0 +1,22 @@
+// One picture with a frame of every part of the show, each labelled with the part's name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scanout.h"
+#include "platform/sharp_scale.h"
+
+struct ContactCell {
+    std::string label;
+    RgbImage picture;  // any size: scaled into its cell
+};
+
+inline constexpr int contactColumns = 4;
+inline constexpr int contactCellWidth = 320;
+inline constexpr int contactCellHeight = 240;  // 4:3, whatever the mode
+inline constexpr int contactLabelHeight = 20;
+
+// The frame as the monitor shows it, at its native size.
+RgbImage frameImage(const IndexedFrame& frame);
+RgbImage composeContactSheet(const std::vector<ContactCell>& cells);
