@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 scripts/build.sh build
 cd build/data
-exec ../src/app/frelkfest-capture "$@"
+exec ../src/app/frelkfest

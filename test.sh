@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test: once in an optimised build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; the threaded tests also under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -11,3 +11,6 @@ ctest --test-dir build --output-on-failure -j2
 scripts/build.sh build-sanitize -DFRELK_SANITIZE=ON -DFRELK_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j2
+
+scripts/build.sh build-tsan -DFRELK_TSAN=ON -DFRELK_BENCH=OFF
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j2 -R '^Threaded'
