@@ -47,14 +47,30 @@ void prepareSharpScaler(SharpScaler& scaler, int sourceWidth, int sourceHeight, 
 }
 
 void scaleSharp(const SharpScaler& scaler, const uint32_t* source, uint32_t* target) {
+    const size_t width = scaler.columns.size();
+    const SharpScaler::Tap* previous = nullptr;
     for (const SharpScaler::Tap& row : scaler.rows) {
+        // Whole factors repeat rows: a row sampled exactly like the one before is a copy of it.
+        if (previous != nullptr && row.first == previous->first && row.second == previous->second &&
+            row.weight == previous->weight) {
+            std::copy_n(target - width, width, target);
+            target += width;
+            continue;
+        }
+        previous = &row;
         const uint32_t* upper = source + size_t(row.first) * scaler.sourceWidth;
         const uint32_t* lower = source + size_t(row.second) * scaler.sourceWidth;
         for (const SharpScaler::Tap& column : scaler.columns) {
-            const uint32_t top = blend(upper[column.first], upper[column.second], column.weight);
-            const uint32_t bottom = row.weight == 0 ? top
-                                                    : blend(lower[column.first],
-                                                            lower[column.second], column.weight);
+            const uint32_t top = column.weight == 0
+                                     ? upper[column.first]
+                                     : blend(upper[column.first], upper[column.second], column.weight);
+            if (row.weight == 0) {
+                *target++ = top;
+                continue;
+            }
+            const uint32_t bottom = column.weight == 0 ? lower[column.first]
+                                                       : blend(lower[column.first],
+                                                               lower[column.second], column.weight);
             *target++ = blend(top, bottom, row.weight);
         }
     }
