@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libopenmpt-dev libsdl2-dev libpng-dev libfreetype-dev
   xfonts-unifont xfonts-terminus fonts-dejavu-core
-  ffmpeg
+  ffmpeg xmp
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps libx11-dev

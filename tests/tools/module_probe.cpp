@@ -1,10 +1,18 @@
 #include "module_probe.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 openmpt::module loadModule(const std::vector<uint8_t>& bytes) {
     std::ostringstream log;
     return openmpt::module(bytes, log);
+}
+
+std::string loadingMessages(const std::vector<uint8_t>& bytes) {
+    std::ostringstream messages;
+    const openmpt::module module(bytes, messages);
+    return messages.str();
 }
 
 bool loopsToStart(openmpt::module& module) {
@@ -20,4 +28,33 @@ bool loopsToStart(openmpt::module& module) {
         if (module.get_current_order() == 0) return module.get_current_row() < 4;
     }
     return false;
+}
+
+Loudness measureLoudness(openmpt::module& module) {
+    constexpr int32_t kRate = 44100;
+    constexpr size_t kWindow = kRate / 100;
+    constexpr double kQuietRms = 0.001;
+    module.ctl_set_integer("dither", 0);
+    module.set_repeat_count(0);
+    std::vector<float> left(kWindow);
+    std::vector<float> right(kWindow);
+    Loudness loudness;
+    size_t frames = 0;
+    size_t quietRun = 0;
+    size_t longestQuiet = 0;
+    while (const size_t got = module.read(kRate, kWindow, left.data(), right.data())) {
+        double energy = 0;
+        for (size_t i = 0; i < got; ++i) {
+            loudness.peak =
+                std::max({loudness.peak, std::fabs(double{left[i]}), std::fabs(double{right[i]})});
+            energy += double{left[i]} * left[i] + double{right[i]} * right[i];
+        }
+        quietRun =
+            std::sqrt(energy / (2.0 * static_cast<double>(got))) < kQuietRms ? quietRun + got : 0;
+        longestQuiet = std::max(longestQuiet, quietRun);
+        frames += got;
+    }
+    loudness.seconds = static_cast<double>(frames) / kRate;
+    loudness.longestQuietSeconds = static_cast<double>(longestQuiet) / kRate;
+    return loudness;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -30,6 +31,26 @@ TEST(Score, StepsLandOnTheirRowsTransposedWithCuts) {
     EXPECT_THROW(writeSteps(pattern, bass, 61, "A1 - ^ C2"), std::invalid_argument);
     EXPECT_THROW(writeSteps(pattern, Voice{0, 1, 0}, 0, "A4 x"), std::invalid_argument);
     EXPECT_THROW(writeSteps(pattern, Voice{0, 1, 48}, 0, "A4"), std::invalid_argument);
+}
+
+// A glide keeps its portamento going over the rows that hold the note, until it has arrived; the
+// vibrato waits until a note has sounded a while and stops at the next note or cut.
+TEST(Score, GlidesCarryOnAndVibratoSettlesInOnHeldNotes) {
+    S3mPattern pattern;
+    const Voice lead{1, 2, 0};
+    writeSteps(pattern, lead, 0, "E5 - - - - - /A5 - - - - - - - C5 - ^ - - - -", kS3mNoVolume, 8);
+    addHeldVibrato(pattern, 1, 4, 0x43);
+    const auto command = [&pattern](int row) {
+        const S3mCell& cell = pattern.rows[row][1];
+        return cell.command == 0 ? '.' : static_cast<char>('A' + cell.command - 1);
+    };
+    std::string commands;
+    for (int row = 0; row < 21; ++row) commands += command(row);
+    EXPECT_EQ(commands, "....HHGGGGHHHH.......");
+    EXPECT_EQ(pattern.rows[6][1].note, s3mNote(5, 9));
+    EXPECT_EQ(pattern.rows[6][1].info, 8);
+    EXPECT_EQ(pattern.rows[10][1].info, 0x43);
+    EXPECT_THROW(writeSteps(pattern, lead, 0, "/A5"), std::invalid_argument);  // no speed
 }
 
 TEST(Score, FiguresFollowTheChordAndEchoesTrailTheLead) {

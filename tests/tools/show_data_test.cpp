@@ -50,22 +50,22 @@ TEST(ShowPictures, BurstLogoHasNoBlackPixels) {
     }
 }
 
-TEST(ShowSongs, MainSongIsAGenuineScreamTrackerTuneOfOverTwoMinutesThatLoops) {
+TEST(ShowSongs, MainSongIsAGenuineScreamTrackerTuneOfTwoAndAHalfMinutesThatLoops) {
     const std::vector<uint8_t> bytes = encodeS3m(makeMainSong());
     EXPECT_LT(bytes.size(), kS3mMaxFileSize);
     openmpt::module module = loadModule(bytes);
     EXPECT_NE(module.get_metadata("tracker").find("Scream Tracker 3"), std::string::npos)
         << module.get_metadata("tracker");
-    EXPECT_GE(module.get_duration_seconds(), 120.0);
+    EXPECT_GE(module.get_duration_seconds(), 150.0);
     EXPECT_TRUE(loopsToStart(module));
 }
 
-TEST(ShowSongs, CreditsSongLastsOverAMinuteAndLoops) {
+TEST(ShowSongs, CreditsSongLastsTwoAndAHalfMinutesAndLoops) {
     const std::vector<uint8_t> bytes = encodeS3m(makeCreditsSong());
     EXPECT_LT(bytes.size(), kS3mMaxFileSize);
     openmpt::module module = loadModule(bytes);
     EXPECT_NE(module.get_metadata("tracker").find("Scream Tracker 3"), std::string::npos);
-    EXPECT_GE(module.get_duration_seconds(), 60.0);
+    EXPECT_GE(module.get_duration_seconds(), 150.0);
     EXPECT_TRUE(loopsToStart(module));
 }
 

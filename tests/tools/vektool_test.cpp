@@ -85,8 +85,11 @@ TEST(Vektool, PngToVekToPngGivesTheSamePictureForAtMost256Colours) {
     EXPECT_EQ(entriesOf(picture).size(), 256u);
 
     // Every dither leaves exact colours alone, and see-through pixels come back see-through.
+    // Entry 0 is the see-through one, so a sprite keeps 255 entries for its colours.
     RgbaImage sprite = original;
-    for (uint32_t x = 0; x < 32; ++x) setPixel(sprite, x, 0, 0, 0, 0, 0);
+    for (uint32_t i = 0; i < 32 * 24; ++i) {
+        if ((i * 97) % 256 >= 200 || i < 32) setPixel(sprite, i % 32, i / 32, 0, 0, 0, 0);
+    }
     for (uint32_t x = 0; x < 32; ++x) setPixel(sprite, x, 1, 0, 0, 0, 255);  // opaque black
     writePng("sprite.png", sprite, true);
     for (const char* dither : {"none", "ordered", "fs"}) {
@@ -96,7 +99,7 @@ TEST(Vektool, PngToVekToPngGivesTheSamePictureForAtMost256Colours) {
     }
     const Picture spritePicture = readVekFile("sprite.vek");
     for (uint32_t i = 0; i < 32 * 24; ++i) {
-        EXPECT_EQ(spritePicture.pixels[i] == 0, i < 32) << "pixel " << i;
+        EXPECT_EQ(spritePicture.pixels[i] == 0, sprite.rgba[i * 4 + 3] == 0) << "pixel " << i;
     }
 }
 
@@ -104,7 +107,8 @@ TEST(Vektool, ReducesManyColoursToTheBestFewAndDithersTowardsTheTrueColour) {
     const RgbaImage gradient = gradientImage();
     const auto meanRed = [&gradient](const Picture& picture) {
         double sum = 0;
-        for (const uint8_t entry : picture.pixels) sum += widenComponent(picture.palette[entry * 3]);
+        for (const uint8_t entry : picture.pixels)
+            sum += widenComponent(picture.palette[entry * 3]);
         return sum / static_cast<double>(picture.pixels.size());
     };
     double trueRed = 0;
@@ -123,11 +127,17 @@ TEST(Vektool, ReducesManyColoursToTheBestFewAndDithersTowardsTheTrueColour) {
         const Picture dithered = convertToPicture(gradient, options);
         EXPECT_EQ(dithered.pixels, convertToPicture(gradient, options).pixels);  // deterministic
         // Diffusion keeps the picture's mean colour; a plain mapping only roughly.
-        if (dither == Dither::floydSteinberg) EXPECT_NEAR(meanRed(dithered), trueRed, 2.0);
-        // Neighbouring pixels of one column now alternate between colours.
-        std::set<uint8_t> column;
-        for (int y = 0; y < 16; ++y) column.insert(dithered.pixels[y * 64 + 20]);
-        EXPECT_GT(column.size(), 1u);
+        if (dither == Dither::floydSteinberg) {
+            EXPECT_NEAR(meanRed(dithered), trueRed, 2.0);
+        }
+        // Where the plain mapping shows one colour a column, the dithered one mixes two.
+        int mixedColumns = 0;
+        for (int x = 0; x < 64; ++x) {
+            std::set<uint8_t> column;
+            for (int y = 0; y < 16; ++y) column.insert(dithered.pixels[y * 64 + x]);
+            mixedColumns += column.size() > 1 ? 1 : 0;
+        }
+        EXPECT_GE(mixedColumns, 6);
     }
 }
 
@@ -158,7 +168,8 @@ TEST(Vektool, DrawsOnlyWithTheGivenRangeAndKeepsFixedEntries) {
     mixed.fixedEntries = {0, 9};
     mixed.drawWith = {5, 20};
     RgbaImage two = blankImage(2, 1);
-    setPixel(two, 0, 0, widenComponent(base[21]), widenComponent(base[22]), widenComponent(base[23]));
+    setPixel(two, 0, 0, widenComponent(base[21]), widenComponent(base[22]),
+             widenComponent(base[23]));
     setPixel(two, 1, 0, 1, 2, 3);
     const Picture mixedPicture = convertToPicture(two, mixed);
     EXPECT_EQ(mixedPicture.pixels[0], 7);
@@ -191,7 +202,8 @@ TEST(Vektool, MedianCutKeepsSmallHistogramsAndSplitsBigOnesDeterministically) {
     EXPECT_EQ(eight.size(), 8u);
     EXPECT_EQ(eight, reduceColours(histogram, 8));
     // Heavier counts at the top of the ramp draw more of the colours there.
-    const auto above = std::count_if(eight.begin(), eight.end(), [](Colour6 c) { return c.r >= 32; });
+    const auto above =
+        std::count_if(eight.begin(), eight.end(), [](Colour6 c) { return c.r >= 32; });
     EXPECT_GE(above, 4);
 }
 

@@ -1,6 +1,8 @@
 #include "data/arrangement.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -28,15 +30,69 @@ void writeDrums(S3mPattern& pattern, const Section& section, const Band& band) {
     if (section.crash) writeHits(pattern, band.cymbal, "X", section.drumLevel, 0, 1);
 }
 
-void writeFade(S3mPattern& pattern, const Band& band, uint8_t padVolume) {
-    for (int row = 4; row < kS3mRows; row += 4) {
-        const auto fade = [row](int from) {
-            return static_cast<uint8_t>(from * (kS3mRows - row) / kS3mRows);
-        };
-        for (const Voice& voice : band.pad)
-            pattern.rows[row][voice.channel].volume = fade(padVolume);
-        pattern.rows[row][band.bass.channel].volume = fade(kS3mMaxVolume);
-        pattern.rows[row][band.lead.channel].volume = fade(kS3mMaxVolume);
+// Fine volume slides, one step a row: the pad and bass thin out over the pattern and the lead's
+// tail follows them down. A row's own command, if it has one, wins.
+void writeFade(S3mPattern& pattern, const Band& band) {
+    constexpr uint8_t kFineSlideDownOne = 0xF1;
+    for (int row = 1; row < kS3mRows; ++row) {
+        for (const Voice& voice : band.pad) {
+            if (pattern.rows[row][voice.channel].command == 0) {
+                setCommand(pattern, row, voice.channel, 'D', kFineSlideDownOne);
+            }
+        }
+        for (const Voice& voice : {band.bass, band.lead}) {
+            if (pattern.rows[row][voice.channel].command == 0) {
+                setCommand(pattern, row, voice.channel, 'D', kFineSlideDownOne);
+            }
+        }
+    }
+}
+
+// The pad's chord starts 15 below its level and rises one step a row (fine volume slide up).
+void writeSwell(S3mPattern& pattern, const Band& band, const Section& section) {
+    constexpr uint8_t kFineSlideUpOne = 0x1F;
+    for (int bar = 0; bar < 4; ++bar) {
+        const uint8_t level = section.padVolumes[static_cast<size_t>(bar)];
+        if (level == 0) continue;
+        for (const Voice& voice : band.pad) {
+            S3mCell& start = pattern.rows[bar * kRowsPerBar][voice.channel];
+            if (start.note == kS3mNoNote) continue;
+            start.volume = static_cast<uint8_t>(std::max(1, level - (kRowsPerBar - 1)));
+            for (int row = 1; row < kRowsPerBar; ++row) {
+                setCommand(pattern, bar * kRowsPerBar + row, voice.channel, 'D', kFineSlideUpOne);
+            }
+        }
+    }
+}
+
+uint8_t arpeggioInfo(const Chord& chord) {
+    const int low = chord.tones.front();
+    const int second = chord.tones.size() > 1 ? chord.tones[1] - low : 0;
+    const int third = chord.tones.size() > 2 ? chord.tones[2] - low : 0;
+    return static_cast<uint8_t>((std::min(second, 15) << 4) | std::min(third, 15));
+}
+
+void writeChip(S3mPattern& pattern, const Band& band, const Section& section) {
+    std::string figure;
+    for (const char step : section.chip) {
+        if (step == ' ') continue;
+        if (step != 'x' && step != '-' && step != '^') {
+            throw std::invalid_argument(std::string("arrangement: chip step '") + step + "'");
+        }
+        // Chord tone 3 is the lowest an octave up.
+        figure += step == 'x' ? '3' : step == '-' ? '.' : '^';
+    }
+    for (int bar = 0; bar < 4; ++bar) {
+        const Chord& chord = section.chords[static_cast<size_t>(bar)];
+        writeFigure(pattern, band.chip, chord, bar, figure, section.chipVolume);
+        const uint8_t info = arpeggioInfo(chord);
+        bool sounding = false;
+        for (int row = bar * kRowsPerBar; row < (bar + 1) * kRowsPerBar; ++row) {
+            const S3mCell& cell = pattern.rows[row][band.chip.channel];
+            if (cell.note == kS3mNoteCut) sounding = false;
+            if (cell.note != kS3mNoNote && cell.note != kS3mNoteCut) sounding = true;
+            if (sounding) setCommand(pattern, row, band.chip.channel, 'J', info);
+        }
     }
 }
 
@@ -54,16 +110,19 @@ S3mPattern arrangeSection(const Section& section, const Band& band) {
             writeFigure(pattern, band.arp, chord, bar, section.arp, section.arpVolume);
         }
     }
+    if (!section.chip.empty()) writeChip(pattern, band, section);
     if (!section.lead.empty()) {
-        writeSteps(pattern, band.lead, 0, section.lead);
+        writeSteps(pattern, band.lead, 0, section.lead, kS3mNoVolume, section.leadSlide);
         writeEcho(pattern, band.lead.channel, band.echo.channel, band.echoDelayRows,
                   band.echoVolume);
+        if (section.leadVibrato != 0) {
+            constexpr int kVibratoDelayRows = 4;
+            addHeldVibrato(pattern, band.lead.channel, kVibratoDelayRows, section.leadVibrato);
+        }
     }
     writeDrums(pattern, section, band);
-    if (section.fadeOut) {
-        writeFade(pattern, band,
-                  *std::max_element(section.padVolumes.begin(), section.padVolumes.end()));
-    }
+    if (section.padSwell) writeSwell(pattern, band, section);
+    if (section.fadeOut) writeFade(pattern, band);
     return pattern;
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "data/lcg.h"
-#include "data/palette_ramps.h"
 #include "data/quantize.h"
 #include "data/show_pictures.h"
 
@@ -209,12 +208,5 @@ Picture makeAbominationPicture() {
     const Circle eyes[] = {{123, 96, 11}, {198, 90, 13}, {160, 72, 8},  {140, 120, 6},
                            {181, 118, 7}, {107, 134, 5}, {214, 136, 5}, {160, 102, 5}};
     for (const Circle& eye : eyes) drawEye(image, eye);
-    const Palette palette = buildPalette({
-        {70, {{34, 0, 34}, {110, 20, 100}, {200, 80, 170}, {245, 150, 220}, {255, 230, 250}}},
-        {60, {{0, 0, 0}, {8, 24, 10}, {30, 70, 26}, {80, 160, 60}, {170, 255, 110}}},
-        {40, {{60, 20, 0}, {255, 90, 0}, {255, 210, 50}, {255, 255, 170}}},
-        {35, {{60, 56, 48}, {180, 176, 150}, {236, 230, 200}, {255, 255, 255}}},
-        {50, {{16, 0, 8}, {70, 4, 30}, {130, 12, 44}, {200, 70, 90}}},
-    });
-    return toPicture(image, palette, 0);
+    return toPicture(image, 0);
 }

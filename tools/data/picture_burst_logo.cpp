@@ -1,6 +1,7 @@
-// blowfrk.vek: a small, loud "FRELK" badge. The burst scene flings its pixels apart, so every one
-// of them is lit (no black, no entry 0) and colour runs across the whole face.
-#include "data/palette_ramps.h"
+// blowfrk.vek: a small, loud "FRELK" badge on a plasma. The burst scene flings its pixels apart,
+// so every one of them is lit (no black, no entry 0) and colour runs across the whole face.
+#include <cmath>
+
 #include "data/quantize.h"
 #include "data/show_pictures.h"
 #include "data/text_effects.h"
@@ -11,19 +12,20 @@ namespace {
 constexpr int kWidth = 115;
 constexpr int kHeight = 49;
 
+// The classic plasma: four sine waves summed and read through a loop of hues, so the burst flings
+// every colour of the rainbow. Light falls from the top.
 void drawBackground(RgbImage& image) {
-    // Hue sweeps along the diagonal; light falls from the top.
-    const GradientStop hues[] = {{0, {255, 40, 150}},
-                                 {90, {150, 50, 255}},
-                                 {170, {40, 140, 255}},
-                                 {230, {30, 220, 200}},
-                                 {300, {120, 255, 90}}};
+    const GradientStop hues[] = {
+        {0, {255, 40, 150}},   {60, {150, 50, 255}},  {120, {40, 140, 255}}, {180, {30, 220, 200}},
+        {240, {120, 255, 90}}, {300, {255, 200, 40}}, {360, {255, 40, 150}}};
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const Rgb hue = gradientAt(hues, (x * 2 + y * 2) * 300 / (2 * kWidth + 2 * kHeight));
-            const int shade = 90 + y * 90 / kHeight;
+            const double distance = std::hypot(x - 30.0, y - 12.0);
+            const double wave = std::sin(x / 9.0) + std::sin(y / 6.0) + std::sin((x + y) / 13.0) +
+                                std::sin(distance / 7.0);
+            const int hue = static_cast<int>((wave + 4.0) * 90.0) % 360;
             image.pixels[static_cast<size_t>(y) * kWidth + x] =
-                mixRgb(hue, Rgb{30, 20, 70}, shade - 90);
+                mixRgb(gradientAt(hues, hue), Rgb{40, 20, 90}, y * 110 / kHeight);
         }
     }
     // Two-pixel frame, bright on top and left like a bevel.
@@ -62,12 +64,5 @@ Picture makeBurstLogoPicture() {
     RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
     drawBackground(image);
     drawName(image);
-    const Palette palette = buildPalette({
-        {90, {{255, 40, 150}, {150, 50, 255}, {40, 140, 255}, {30, 220, 200}, {120, 255, 90}}},
-        {60, {{140, 30, 110}, {90, 35, 160}, {35, 80, 160}, {30, 120, 130}, {75, 140, 80}}},
-        {25, {{30, 20, 80}, {60, 30, 120}, {100, 60, 170}}},
-        {50, {{255, 120, 40}, {255, 190, 60}, {255, 250, 170}, {255, 255, 255}}},
-        {30, {{130, 100, 150}, {200, 180, 200}, {255, 255, 230}}},
-    });
-    return toPicture(image, palette, 1);
+    return toPicture(image, 1);
 }

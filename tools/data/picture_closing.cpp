@@ -1,9 +1,11 @@
-// c96ad.vek: the closing screen. A striped sun sinking into still water, "FRELKFEST 1996" above
-// and the thanks below.
+// c96ad.vek: the closing screen. A striped sun sinking into still water between fractal
+// mountains, "FRELKFEST 1996" above and the thanks below in the project's own font.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
-#include "data/palette_ramps.h"
+#include "data/bitmap_text.h"
+#include "data/landscape.h"
 #include "data/quantize.h"
 #include "data/show_pictures.h"
 #include "data/text_effects.h"
@@ -51,6 +53,15 @@ void drawSky(RgbImage& image) {
     }
 }
 
+// Mountains either side, sinking below the horizon where the sun sets between them.
+void drawMountains(RgbImage& image) {
+    std::vector<int> ridge = ridgeLine(0xC96AD001u, kWidth, 94, 126);
+    for (int x = 0; x < kWidth; ++x) {
+        ridge[x] = std::min(kHorizon, ridge[x] + std::max(0, 84 - std::abs(x - kSunX)));
+    }
+    drawRange(image, ridge, kHorizon, RockColours{{46, 12, 56}, {255, 130, 90}, {90, 24, 70}});
+}
+
 void drawWater(RgbImage& image) {
     // Reflection: broken horizontal strokes under the sun, shorter and dimmer further down.
     for (int y = kHorizon + 2; y < kHeight; y += 3) {
@@ -79,13 +90,13 @@ void drawLettering(RgbImage& image) {
                                       {255, {255, 230, 245}}};
     paintGradientText(image, title, titleLeft, 8, kTitleMargin, titleFill);
 
-    constexpr int kThanksMargin = 6;
-    const Mask thanks =
-        renderText("thanks for watching", TextStyle{kRegularFont, 17, 2, kThanksMargin});
+    constexpr int kThanksMargin = 5;
+    const Mask thanks = renderBitmapText("thanks for watching", kThanksMargin);
     const int thanksLeft = centredLeft(kWidth, thanks);
-    const int thanksTop = kHeight - thanks.height - 4;
+    const int thanksTop = kHeight - thanks.height - 2;
     addTextGlow(image, thanks, thanksLeft, thanksTop, 3, Rgb{255, 80, 180}, 220);
-    const GradientStop thanksFill[] = {{0, {255, 255, 255}}, {255, {255, 190, 230}}};
+    paintTextOutline(image, thanks, thanksLeft, thanksTop, 1, Rgb{40, 6, 40});
+    const GradientStop thanksFill[] = {{0, {255, 255, 255}}, {255, {255, 170, 220}}};
     paintGradientText(image, thanks, thanksLeft, thanksTop, kThanksMargin, thanksFill);
 }
 
@@ -94,14 +105,8 @@ void drawLettering(RgbImage& image) {
 Picture makeClosingPicture() {
     RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
     drawSky(image);
+    drawMountains(image);
     drawWater(image);
     drawLettering(image);
-    const Palette palette = buildPalette({
-        {80, {{4, 4, 30}, {34, 10, 70}, {120, 20, 96}, {200, 70, 80}, {250, 120, 50}}},
-        {60, {{240, 40, 130}, {255, 110, 90}, {255, 210, 90}, {255, 250, 170}, {255, 255, 230}}},
-        {40, {{0, 0, 8}, {20, 10, 40}, {60, 30, 90}}},
-        {45, {{60, 20, 60}, {255, 150, 220}, {255, 255, 255}}},
-        {30, {{0, 30, 60}, {60, 160, 255}, {190, 240, 255}}},
-    });
-    return toPicture(image, palette, 0);
+    return toPicture(image, 0);
 }

@@ -1,6 +1,8 @@
-// ppre.vek: night sky over a violet horizon, the group's name in molten gold, "presents" below.
+// ppre.vek: night over fractal mountains, a moon, the group's name in molten gold and "presents"
+// below, lettered in the project's own font.
+#include "data/bitmap_text.h"
+#include "data/landscape.h"
 #include "data/lcg.h"
-#include "data/palette_ramps.h"
 #include "data/quantize.h"
 #include "data/show_pictures.h"
 #include "data/text_effects.h"
@@ -27,6 +29,16 @@ void drawSky(RgbImage& image) {
     }
 }
 
+void drawLandscape(RgbImage& image) {
+    addGlow(image, 272, 116, 30, Rgb{90, 90, 160}, 130);
+    fillCircle(image, 272, 116, 10 * 16, Rgb{235, 232, 255}, 255);
+    fillCircle(image, 276, 113, 9 * 16, Rgb{40, 20, 70}, 150);
+    drawRange(image, ridgeLine(0x5EED0002u, kWidth, 126, 166), kHeight,
+              RockColours{{56, 22, 78}, {190, 90, 160}, {24, 8, 40}});
+    drawRange(image, ridgeLine(0x5EED0003u, kWidth, 160, 190), kHeight,
+              RockColours{{16, 6, 30}, {110, 50, 130}, {2, 1, 6}});
+}
+
 void drawGroupName(RgbImage& image) {
     constexpr int kMargin = 14;
     const Mask name = renderTextFitting("FRELK", TextStyle{kBoldFont, 96, 6, kMargin}, 264);
@@ -50,19 +62,21 @@ void drawGroupName(RgbImage& image) {
 }
 
 void drawPresents(RgbImage& image) {
-    constexpr int kMargin = 8;
-    const Mask word = renderText("presents", TextStyle{kRegularFont, 22, 5, kMargin});
+    constexpr int kMargin = 6;
+    const Mask word = renderBitmapText("presents", kMargin);
     const int left = centredLeft(kWidth, word);
-    const int top = 142;
-    addTextGlow(image, word, left, top, 4, Rgb{40, 120, 255}, 220);
-    const GradientStop ice[] = {{0, {255, 255, 255}}, {255, {120, 200, 255}}};
+    const int top = 134;
+    addTextGlow(image, word, left, top, 4, Rgb{40, 120, 255}, 230);
+    paintTextOutline(image, word, left, top, 1, Rgb{6, 10, 40});
+    const GradientStop ice[] = {
+        {0, {255, 255, 255}}, {140, {180, 225, 255}}, {255, {90, 150, 255}}};
     paintGradientText(image, word, left, top, kMargin, ice);
     // Hairlines either side, fading outwards.
     const int lineY = top + word.height / 2 - 1;
     for (int i = 0; i < 70; ++i) {
         const int alpha = 255 - i * 255 / 70;
-        addPixel(image, left - 4 - i, lineY, Rgb{120, 200, 255}, alpha);
-        addPixel(image, left + word.width + 3 + i, lineY, Rgb{120, 200, 255}, alpha);
+        addPixel(image, left - 2 - i, lineY, Rgb{120, 200, 255}, alpha);
+        addPixel(image, left + word.width + 1 + i, lineY, Rgb{120, 200, 255}, alpha);
     }
 }
 
@@ -71,14 +85,8 @@ void drawPresents(RgbImage& image) {
 Picture makePresentsPicture() {
     RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
     drawSky(image);
+    drawLandscape(image);
     drawGroupName(image);
     drawPresents(image);
-    const Palette palette = buildPalette({
-        {60, {{0, 0, 0}, {6, 4, 24}, {26, 10, 54}, {90, 34, 90}}},
-        {70, {{40, 8, 0}, {150, 30, 8}, {230, 100, 12}, {255, 205, 70}, {255, 252, 220}}},
-        {50, {{40, 12, 40}, {120, 50, 36}, {210, 100, 30}, {255, 150, 50}}},
-        {45, {{10, 20, 50}, {50, 110, 220}, {140, 210, 255}, {255, 255, 255}}},
-        {30, {{40, 42, 70}, {140, 150, 200}, {230, 235, 255}}},
-    });
-    return toPicture(image, palette, 0);
+    return toPicture(image, 0);
 }

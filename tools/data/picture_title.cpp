@@ -1,7 +1,6 @@
 // titfrk.vek: the "FRELKFEST" banner in chrome over a neon grid running to the horizon.
 #include <cstdlib>
 
-#include "data/palette_ramps.h"
 #include "data/quantize.h"
 #include "data/show_pictures.h"
 #include "data/text_effects.h"
@@ -64,12 +63,5 @@ Picture makeTitlePicture() {
     fillVerticalGradient(image, sky);
     drawGrid(image);
     drawTitle(image);
-    const Palette palette = buildPalette({
-        {50, {{0, 0, 0}, {20, 3, 30}, {40, 6, 56}, {70, 14, 80}}},
-        {60, {{10, 20, 60}, {40, 70, 170}, {200, 225, 255}, {255, 255, 255}}},
-        {60, {{40, 10, 50}, {170, 50, 130}, {255, 170, 220}, {255, 230, 245}}},
-        {50, {{40, 0, 40}, {150, 24, 120}, {255, 40, 200}, {255, 180, 250}}},
-        {35, {{30, 10, 60}, {120, 40, 200}, {200, 120, 255}}},
-    });
-    return toPicture(image, palette, 0);
+    return toPicture(image, 0);
 }

@@ -1,16 +1,14 @@
-// True colour to palette indices: nearest entry with a light ordered dither, so gradients break
-// into the fine crosshatch of VGA-era art instead of bands.
+// True colour to palette indices the way vektool converts a PNG, so the show's own pictures and
+// the pictures users bring are made alike: nearest colours with an ordered dither, so gradients
+// break into the fine crosshatch of VGA-era art instead of bands.
 #pragma once
-
-#include <cstdint>
-#include <vector>
 
 #include "data/rgb_image.h"
 #include "formats/picture.h"
 
-// Picks among palette entries firstEntry..255; pass 1 to keep entry 0 (black) out of a picture.
-std::vector<uint8_t> quantizeToPalette(const RgbImage& image, const Palette& palette,
-                                       int firstEntry);
+// The picture with a palette of its own: entry 0 black, the others the colours a median cut
+// finds, drawn with entries firstEntry..255 (1 keeps black entry 0 out of the picture).
+Picture toPicture(const RgbImage& image, int firstEntry);
 
-// The finished picture: the image quantized to the palette.
+// The picture in the given palette, drawn with its entries firstEntry..255 only.
 Picture toPicture(const RgbImage& image, const Palette& palette, int firstEntry);

@@ -77,11 +77,25 @@ Chord chordOf(std::string_view tones, std::string_view root) {
 }
 
 void writeSteps(S3mPattern& pattern, const Voice& voice, int startRow, std::string_view steps,
-                uint8_t volume) {
+                uint8_t volume, uint8_t slideSpeed) {
+    // A glide goes on over the rows that hold its note, so it reaches its pitch however far.
+    constexpr int kGlideRows = 4;
     int row = startRow;
+    int glideRowsLeft = 0;
     for (const std::string_view token : splitTokens(steps)) {
+        if (token == "-" && glideRowsLeft > 0) {
+            setCommand(pattern, row, voice.channel, 'G', slideSpeed);
+        }
+        glideRowsLeft = token.starts_with('/') ? kGlideRows - 1 : glideRowsLeft - 1;
         if (token == "^") {
             putCut(pattern, voice, row);
+        } else if (token.starts_with('/')) {
+            if (slideSpeed == 0) {
+                throw std::invalid_argument("score: glide \"" + std::string(token) +
+                                            "\" without a slide speed");
+            }
+            putNote(pattern, voice, row, pitchOf(token.substr(1)), volume);
+            setCommand(pattern, row, voice.channel, 'G', slideSpeed);
         } else if (token != "-") {
             putNote(pattern, voice, row, pitchOf(token), volume);
         }
@@ -185,4 +199,19 @@ void setCommand(S3mPattern& pattern, int row, uint8_t channel, char letter, uint
     S3mCell& cell = pattern.rows[row][channel];
     cell.command = s3mCommand(letter);
     cell.info = info;
+}
+
+void addHeldVibrato(S3mPattern& pattern, uint8_t channel, int delayRows, uint8_t info) {
+    int noteRow = -1;
+    for (int row = 0; row < kS3mRows; ++row) {
+        S3mCell& cell = pattern.rows[row][channel];
+        if (cell.note == kS3mNoteCut) {
+            noteRow = -1;
+        } else if (cell.note != kS3mNoNote) {
+            noteRow = row;
+        } else if (noteRow >= 0 && row - noteRow >= delayRows && cell.command == 0) {
+            cell.command = s3mCommand('H');
+            cell.info = info;
+        }
+    }
 }

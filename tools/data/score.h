@@ -29,10 +29,12 @@ struct Chord {
 // chordOf("A3 C4 E4", "A1")
 Chord chordOf(std::string_view tones, std::string_view root);
 
-// One token a row from startRow, separated by spaces: a pitch, "-" (nothing new) or "^" (cut).
-// Throws std::invalid_argument on an unknown token or a row past the pattern.
+// One token a row from startRow, separated by spaces: a pitch, "/" and a pitch (glide there
+// from the note sounding, tone portamento at slideSpeed), "-" (nothing new) or "^" (cut).
+// Throws std::invalid_argument on an unknown token, a glide without a speed or a row past the
+// pattern.
 void writeSteps(S3mPattern& pattern, const Voice& voice, int startRow, std::string_view steps,
-                uint8_t volume = kS3mNoVolume);
+                uint8_t volume = kS3mNoVolume, uint8_t slideSpeed = 0);
 
 // A drum figure, one character a row, repeated from fromRow to toRow: 'X' accent, 'x' hit at
 // level, 'o' ghost note, '.' rest; spaces only help the reader.
@@ -53,3 +55,8 @@ void writeEcho(S3mPattern& pattern, uint8_t fromChannel, uint8_t toChannel, int 
                uint8_t volume);
 
 void setCommand(S3mPattern& pattern, int row, uint8_t channel, char letter, uint8_t info);
+
+// Vibrato (H) on the rows where a note of the channel is held, from delayRows after it starts
+// until the next note or cut, as players let a long note settle before it wavers. Rows that
+// already carry a command keep it.
+void addHeldVibrato(S3mPattern& pattern, uint8_t channel, int delayRows, uint8_t info);

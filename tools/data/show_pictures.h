@@ -1,18 +1,20 @@
 // The show's own pictures, drawn by code. Each call draws the whole picture afresh and returns
-// the same pixels and palette every time.
+// the same pixels and palette every time. The full-screen pictures, the title and the burst logo
+// get a palette of their own by median cut; the others are drawn in ramps the scenes need.
 #pragma once
 
 #include "formats/picture.h"
 
-// ppre.vek, 320x200: the group's "presents" screen that opens the show.
+// ppre.vek, 320x200: the group's "presents" screen that opens the show: night over fractal
+// mountains.
 Picture makePresentsPicture();
-// blowfrk.vek, 115x49: the small logo the burst scene blows apart; every pixel lit.
+// blowfrk.vek, 115x49: the small logo the burst scene blows apart, on a plasma; every pixel lit.
 Picture makeBurstLogoPicture();
 // titfrk.vek, 320x120: the title banner, shown from line 80 down.
 Picture makeTitlePicture();
 // abom.vek, 320x200: the abomination.
 Picture makeAbominationPicture();
-// c96ad.vek, 320x200: the closing screen.
+// c96ad.vek, 320x200: the closing screen, a sunset between mountains.
 Picture makeClosingPicture();
 // woo.vek, 48x9: the tag over the torus, in the torus scene's green ramp, 0 transparent.
 Picture makeWooPicture();

@@ -3,7 +3,7 @@
 
 #include "formats/s3m_song.h"
 
-// FRELK1.S3M: the main tune, A minor at 125 BPM; a little over two minutes before it loops.
+// FRELK1.S3M: the main tune, A minor at 125 BPM; 2 min 41 s before it loops.
 S3mSong makeMainSong();
-// FRELK2.S3M: the calmer credits tune, C major at 90 BPM.
+// FRELK2.S3M: the calmer credits tune, C major at 90 BPM; 2 min 40 s before it loops.
 S3mSong makeCreditsSong();

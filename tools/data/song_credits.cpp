@@ -1,5 +1,7 @@
 // FRELK2.S3M. A slow, warm tune for the end scroller: electric piano and vibraphone over
-// major-seventh chords, brushed drums, everything fading back into the intro.
+// major-seventh chords, brushed drums. Two themes and two bridges, an interlude where the piano
+// turns into a music box (tracker arpeggio) over swelling pads, the vibraphone's motor vibrato
+// on its long notes, and everything sliding away into the intro.
 #include "data/arrangement.h"
 #include "data/drum_synth.h"
 #include "data/sample_pack.h"
@@ -53,14 +55,15 @@ Band makeBand() {
         .lead = {5, kVibes},
         .echo = {6, kVibes},
         .arp = {10, kPiano, 12},
+        .chip = {11, kPiano},
         .pad = {{{7, kPad}, {8, kPad}, {9, kPad}}},
         .echoDelayRows = 3,
         .echoVolume = 16,
     };
 }
 
-// Kick, rim, shaker, swell, bass, vibes, echo, three pad voices, piano.
-constexpr std::array<uint8_t, 11> kPans = {7, 9, 11, 4, 7, 5, 11, 3, 8, 12, 10};
+// Kick, rim, shaker, swell, bass, vibes, echo, three pad voices, piano, music box.
+constexpr std::array<uint8_t, 12> kPans = {7, 9, 11, 4, 7, 5, 11, 3, 8, 12, 10, 6};
 
 struct Chords {
     Chord fmaj7 = chordOf("A3 C4 E4", "F1");
@@ -87,6 +90,21 @@ constexpr std::string_view kBridge = R"(
     F5 - - - - - - - A5 - - - - - - -
     G5 - - - - - - - B5 - - - D6 - - -
     C6 - - - - - - - - - - - - - - -)";
+constexpr std::string_view kThemeC = R"(
+    F5 - - - - - E5 - D5 - - - - - A4 -
+    B4 - - - - - - - D5 - - - G5 - - -
+    E5 - - - - - - - /G5 - - - B5 - - -
+    A5 - - - - - - - - - - - G5 - E5 -)";
+constexpr std::string_view kThemeC2 = R"(
+    A5 - - - - - G5 - F5 - - - E5 - D5 -
+    D5 - - - - - - - /B4 - - - D5 - G5 -
+    G5 - - - E5 - - - C5 - - - E5 - G5 -
+    /A5 - - - - - - - - - - - ^ - - -)";
+constexpr std::string_view kBridgeTwo = R"(
+    C6 - - - - - - - B5 - - - A5 - - -
+    B5 - - - - - - - /D6 - - - - - - -
+    B5 - - - - - - - G5 - - - E5 - - -
+    C6 - - - - - - - /A5 - - - - - - -)";
 constexpr std::string_view kOutro = R"(
     A5 - - - - - - - G5 - - - E5 - - -
     D5 - - - - - - - - - - - E5 - - -
@@ -98,13 +116,37 @@ constexpr std::string_view kRimOnThree = "........x.......";
 constexpr std::string_view kShakerFigure = "x.o.x.o.x.o.x.o.";
 constexpr std::string_view kPianoFigure = "0.1.2.1.3.2.1.2.";
 
+// Tone portamento speed of the vibraphone's glides.
+constexpr uint8_t kGlide = 0x06;
+// The vibraphone's motor: a slow, shallow vibrato under every held note.
+constexpr uint8_t kVibesMotor = 0x32;
+
+enum Pattern : uint8_t {
+    kIntroPattern,
+    kThemeAPattern,
+    kThemeBPattern,
+    kThemeA2Pattern,
+    kBridgePattern,
+    kOutroPattern,
+    kInterludePattern,
+    kThemeCPattern,
+    kThemeC2Pattern,
+    kBridgeTwoPattern
+};
+
 std::vector<S3mPattern> makePatterns(const Band& band) {
     const Chords ch;
     const std::array<Chord, 4> theme = {ch.fmaj7, ch.em7, ch.dm7, ch.cmaj7};
     const std::array<Chord, 4> bridge = {ch.am7, ch.dm7, ch.g, ch.c};
+    const std::array<Chord, 4> interlude = {ch.am7, ch.fmaj7, ch.dm7, ch.g};
+    const std::array<Chord, 4> themeThree = {ch.dm7, ch.g, ch.cmaj7, ch.am7};
+    const std::array<Chord, 4> bridgeTwo = {ch.fmaj7, ch.g, ch.em7, ch.am7};
 
-    const Section intro{
-        .chords = theme, .arp = kPianoFigure, .padVolumes = {16, 24, 30, 34}, .arpVolume = 20};
+    const Section intro{.chords = theme,
+                        .arp = kPianoFigure,
+                        .padVolumes = {20, 26, 30, 34},
+                        .arpVolume = 20,
+                        .padSwell = true};
     const Section themeA{.chords = theme,
                          .lead = kThemeA,
                          .bass = "R.......R...O...",
@@ -114,6 +156,8 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                          .hatLevel = 20,
                          .drumLevel = 44,
                          .padVolumes = {30, 30, 30, 30},
+                         .leadSlide = kGlide,
+                         .leadVibrato = kVibesMotor,
                          .crash = true};
     Section themeB = themeA;
     themeB.lead = kThemeB;
@@ -133,18 +177,46 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                                 .drumLevel = 40,
                                 .padVolumes = {32, 32, 32, 32},
                                 .arpVolume = 20,
+                                .leadVibrato = kVibesMotor,
                                 .crash = true};
+    const Section interludeSection{.chords = interlude,
+                                   .bass = "R...............",
+                                   .chip = "x-------x-------",
+                                   .hat = "x...o...x...o...",
+                                   .hatLevel = 14,
+                                   .padVolumes = {24, 28, 30, 32},
+                                   .chipVolume = 22,
+                                   .padSwell = true,
+                                   .crash = true};
+    Section themeC = themeA;
+    themeC.chords = themeThree;
+    themeC.lead = kThemeC;
+    themeC.arp = "0.1.2.3.2.1.0...";
+    themeC.arpVolume = 16;
+    Section themeC2 = themeC;
+    themeC2.lead = kThemeC2;
+    themeC2.crash = false;
+    themeC2.chip = "x-------x-------";
+    themeC2.chipVolume = 14;
+    Section bridgeTwoSection = bridgeSection;
+    bridgeTwoSection.chords = bridgeTwo;
+    bridgeTwoSection.lead = kBridgeTwo;
+    bridgeTwoSection.leadSlide = kGlide;
+    bridgeTwoSection.snare = kRimOnThree;
     const Section outro{.chords = theme,
                         .lead = kOutro,
                         .bass = "R...............",
                         .arp = kPianoFigure,
                         .padVolumes = {30, 30, 30, 30},
                         .arpVolume = 16,
+                        .leadVibrato = kVibesMotor,
                         .fadeOut = true};
 
     std::vector<S3mPattern> patterns;
+    // In the order of the Pattern numbers.
     for (const Section* section : std::initializer_list<const Section*>{
-             &intro, &themeA, &themeB, &themeA2, &bridgeSection, &outro}) {
+             &intro, &themeA, &themeB, &themeA2, &bridgeSection, &outro, &interludeSection, &themeC,
+             &themeC2, &bridgeTwoSection}) {
         patterns.push_back(arrangeSection(*section, band));
     }
     return patterns;
@@ -163,7 +235,10 @@ S3mSong makeCreditsSong() {
     song.channelPans.assign(kPans.begin(), kPans.end());
     song.samples = makeSamples();
     song.patterns = makePatterns(band);
-    song.orders = {0, 1, 2, 3, 4, 1, 2, 5};
+    song.orders = {kIntroPattern,     kThemeAPattern,    kThemeBPattern, kThemeA2Pattern,
+                   kBridgePattern,    kInterludePattern, kThemeCPattern, kThemeC2Pattern,
+                   kBridgeTwoPattern, kThemeAPattern,    kThemeBPattern, kThemeA2Pattern,
+                   kInterludePattern, kBridgePattern,    kOutroPattern};
     closeLoop(song, band);
     return song;
 }

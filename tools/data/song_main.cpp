@@ -1,5 +1,7 @@
-// FRELK1.S3M. Intro, two verses, choruses, a bridge that builds, a last double chorus and an
-// outro that fades into the jump back to the top.
+// FRELK1.S3M. Intro, two verses, choruses, a breakdown where the chip arpeggio takes over, a
+// solo, a bridge that builds, a last double chorus and an outro that fades into the jump back to
+// the top. Long lead notes get delayed vibrato, some glide into place (tone portamento), the pads
+// swell in on fine volume slides and the outro slides away.
 #include "data/arrangement.h"
 #include "data/drum_synth.h"
 #include "data/sample_pack.h"
@@ -9,7 +11,18 @@
 namespace {
 
 // Sample numbers.
-enum : uint8_t { kKick = 1, kSnare, kClosedHat, kOpenHat, kCrash, kBass, kLead, kPad, kPluck };
+enum : uint8_t {
+    kKick = 1,
+    kSnare,
+    kClosedHat,
+    kOpenHat,
+    kCrash,
+    kBass,
+    kLead,
+    kPad,
+    kPluck,
+    kChip
+};
 
 std::vector<S3mSample> makeSamples() {
     return {
@@ -48,6 +61,9 @@ std::vector<S3mSample> makeSamples() {
             ToneShape{
                 64, {{Wave::square, 1, 1.0f}, {Wave::saw, 1, 0.5f}}, 10, 6000, 0.0f, 16.0f, 2.0f},
             36),
+        // A bare square, a single 64-frame cycle looped: the arpeggio chip of the era.
+        makeToneSample("Chip",
+                       ToneShape{64, {{Wave::square, 1, 1.0f}}, 16, 1200, 0.75f, 20.0f, 9.0f}, 40),
     };
 }
 
@@ -62,14 +78,15 @@ Band makeBand() {
         .lead = {5, kLead},
         .echo = {6, kLead},
         .arp = {10, kPluck, 12},
+        .chip = {11, kChip},
         .pad = {{{7, kPad}, {8, kPad}, {9, kPad}}},
         .echoDelayRows = 3,
         .echoVolume = 18,
     };
 }
 
-// Kick, snare, hat, cymbal, bass, lead, echo, three pad voices, arpeggio.
-constexpr std::array<uint8_t, 11> kPans = {7, 8, 10, 5, 7, 6, 11, 3, 8, 12, 10};
+// Kick, snare, hat, cymbal, bass, lead, echo, three pad voices, arpeggio, chip.
+constexpr std::array<uint8_t, 12> kPans = {7, 8, 10, 5, 7, 6, 11, 3, 8, 12, 10, 4};
 
 struct Chords {
     Chord am = chordOf("A3 C4 E4", "A1");
@@ -101,7 +118,7 @@ constexpr std::string_view kChorusLeadB = R"(
     C6 - - - - - A5 - - - F5 - A5 - C6 -
     D6 - - - - - B5 - - - G5 - - - D5 -
     E5 - - - B5 - - - G5 - - - E5 - - -
-    A5 - - - - - - - E5 - G5 - A5 - - ^)";
+    A5 - - - - - - - /E5 - /G5 - /A5 - - ^)";
 constexpr std::string_view kBridgeLeadA = R"(
     F5 - - - - - - - E5 - - - D5 - - -
     E5 - - - - - - - C5 - - - A4 - - -
@@ -112,6 +129,21 @@ constexpr std::string_view kBridgeLeadB = R"(
     E5 - - - - - - - A5 - - - C6 - - -
     Bb5 - - - - - - - A5 - - - F5 - - -
     E5 - - - - - - - G#5 - - - B5 - - -)";
+constexpr std::string_view kBreakdownLead = R"(
+    E5 - - - - - - - /A5 - - - - - - -
+    F5 - - - - - - - /C6 - - - - - - -
+    G5 - - - - - - - /E5 - - - - - - -
+    D5 - - - - - - - /B4 - - - /D5 - - -)";
+constexpr std::string_view kSoloLeadA = R"(
+    A5 - C6 - A5 - G5 - F5 - - - A5 - C6 -
+    D6 - - - /B5 - - - G5 - D5 - G5 - B5 -
+    E6 - - - D6 - B5 - G5 - - - E5 - G5 -
+    A5 - - - - - - - /C6 - - - A5 - - -)";
+constexpr std::string_view kSoloLeadB = R"(
+    C6 - - - /D6 - - - E6 - D6 - C6 - A5 -
+    B5 - - - - - G5 - /A5 - B5 - D6 - - -
+    E5 - - - G#5 - - - B5 - - - E6 - - -
+    A5 - - - - - - - - - - - ^ - - -)";
 constexpr std::string_view kOutroLeadA = R"(
     E5 - - - - - D5 - C5 - - - A4 - - -
     C5 - - - - - - - ^ - - - - - - -
@@ -122,6 +154,30 @@ constexpr std::string_view kOutroLeadB = R"(
     ^ - - - - - - - - - - - - - - -
     - - - - - - - - - - - - - - - -
     - - - - - - - - - - - - - - - -)";
+
+// Tone portamento speed of the lead's glides: a few semitones in a row or two.
+constexpr uint8_t kGlide = 0x08;
+
+enum Pattern : uint8_t {
+    kIntroA,
+    kIntroB,
+    kVerseA,
+    kVerseB,
+    kChorusA,
+    kChorusB,
+    kVerseA2,
+    kVerseB2,
+    kBridgeA,
+    kBridgeB,
+    kChorusA2,
+    kChorusB2,
+    kOutroA,
+    kOutroB,
+    kBreakdownA,
+    kBreakdownB,
+    kSoloA,
+    kSoloB
+};
 
 constexpr std::string_view kFourOnTheFloor = "x...x...x...x...";
 constexpr std::string_view kBackbeat = "....x.......x...";
@@ -135,6 +191,7 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
     const std::array<Chord, 4> chorus = {ch.f, ch.g, ch.em, ch.am};
     const std::array<Chord, 4> bridge = {ch.dm, ch.am, ch.bb, ch.e};
     const std::array<Chord, 4> ending = {ch.am, ch.am, ch.am, ch.am};
+    const std::array<Chord, 4> soloChords = {ch.f, ch.g, ch.e, ch.am};
 
     const Section verseA{.chords = verse,
                          .lead = kVerseLeadA,
@@ -143,7 +200,9 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                          .snare = kBackbeat,
                          .hat = kEighthHats,
                          .hatLevel = 22,
-                         .padVolumes = {24, 24, 24, 24}};
+                         .padVolumes = {24, 24, 24, 24},
+                         .leadSlide = kGlide,
+                         .leadVibrato = 0x43};
     Section verseB = verseA;
     verseB.lead = kVerseLeadB;
     verseB.snareFill = "....x.......x.xx";
@@ -167,20 +226,30 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                           .hatLevel = 24,
                           .padVolumes = {28, 28, 28, 28},
                           .arpVolume = 28,
+                          .leadSlide = kGlide,
+                          .leadVibrato = 0x54,
                           .crash = true};
     Section chorusB = chorusA;
     chorusB.lead = kChorusLeadB;
     chorusB.crash = false;
     chorusB.snareFill = "....x.......xxxx";
+    // The last choruses add the chip arpeggio on top.
     Section chorusA2 = chorusA;
     chorusA2.arp = "3210321032103210";
     chorusA2.arpVolume = 32;
+    chorusA2.chip = "x-------x-------";
+    chorusA2.chipVolume = 18;
     Section chorusB2 = chorusB;
     chorusB2.arp = chorusA2.arp;
     chorusB2.arpVolume = 32;
+    chorusB2.chip = chorusA2.chip;
+    chorusB2.chipVolume = 18;
 
-    const Section introA{
-        .chords = intro, .hat = "..x...x...x...x.", .hatLevel = 14, .padVolumes = {12, 18, 24, 28}};
+    const Section introA{.chords = intro,
+                         .hat = "..x...x...x...x.",
+                         .hatLevel = 14,
+                         .padVolumes = {20, 24, 28, 30},
+                         .padSwell = true};
     const Section introB{.chords = intro,
                          .bass = "R.......R.......",
                          .arp = "0121312101213121",
@@ -191,12 +260,56 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                          .hatLevel = 20,
                          .padVolumes = {28, 28, 28, 28},
                          .arpVolume = 18};
+    // The breakdown: drums thin out, the chip arpeggio carries the chords, then the lead glides
+    // in over a snare roll.
+    const Section breakdownA{.chords = verse,
+                             .chip = "x---------------",
+                             .kick = "x.......x.......",
+                             .hat = "..x...x...x...x.",
+                             .hatLevel = 16,
+                             .padVolumes = {22, 24, 26, 28},
+                             .chipVolume = 30,
+                             .padSwell = true,
+                             .crash = true};
+    const Section breakdownB{.chords = verse,
+                             .lead = kBreakdownLead,
+                             .bass = "R.......R.......",
+                             .chip = "x-------x-------",
+                             .kick = kFourOnTheFloor,
+                             .hat = kEighthHats,
+                             .hatLevel = 20,
+                             .padVolumes = {26, 26, 26, 26},
+                             .chipVolume = 26,
+                             .leadSlide = kGlide,
+                             .leadVibrato = 0x64,
+                             .snareRoll = true};
+    const Section soloA{.chords = chorus,
+                        .lead = kSoloLeadA,
+                        .bass = "R.O.R.O.R.O.R.O.",
+                        .chip = "x---x---x---x---",
+                        .kick = kFourOnTheFloor,
+                        .snare = kBackbeat,
+                        .hat = kSixteenthHats,
+                        .openHat = "......x.......x.",
+                        .hatLevel = 24,
+                        .padVolumes = {24, 24, 24, 24},
+                        .chipVolume = 22,
+                        .leadSlide = kGlide,
+                        .leadVibrato = 0x44,
+                        .crash = true};
+    Section soloB = soloA;
+    soloB.chords = soloChords;
+    soloB.lead = kSoloLeadB;
+    soloB.crash = false;
+    soloB.snareFill = "....x...x.xxxxxx";
     const Section bridgeA{.chords = bridge,
                           .lead = kBridgeLeadA,
                           .bass = "R.......R.....F.",
                           .hat = "..x...x...x...x.",
                           .hatLevel = 20,
-                          .padVolumes = {30, 30, 30, 30}};
+                          .padVolumes = {30, 30, 30, 30},
+                          .leadVibrato = 0x43,
+                          .padSwell = true};
     const Section bridgeB{.chords = bridge,
                           .lead = kBridgeLeadB,
                           .bass = "R...R...R...R.O.",
@@ -206,6 +319,7 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                           .hatLevel = 22,
                           .padVolumes = {30, 30, 30, 30},
                           .arpVolume = 24,
+                          .leadVibrato = 0x54,
                           .snareRoll = true};
     const Section outroA{.chords = verse,
                          .lead = kOutroLeadA,
@@ -216,6 +330,7 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                          .hatLevel = 18,
                          .padVolumes = {28, 28, 28, 28},
                          .arpVolume = 18,
+                         .leadVibrato = 0x43,
                          .crash = true};
     const Section outroB{.chords = ending,
                          .lead = kOutroLeadB,
@@ -224,9 +339,11 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                          .fadeOut = true};
 
     std::vector<S3mPattern> patterns;
+    // In the order of the Pattern numbers.
     for (const Section* section : std::initializer_list<const Section*>{
              &introA, &introB, &verseA, &verseB, &chorusA, &chorusB, &verseA2, &verseB2, &bridgeA,
-             &bridgeB, &chorusA2, &chorusB2, &outroA, &outroB}) {
+             &bridgeB, &chorusA2, &chorusB2, &outroA, &outroB, &breakdownA, &breakdownB, &soloA,
+             &soloB}) {
         patterns.push_back(arrangeSection(*section, band));
     }
     return patterns;
@@ -245,8 +362,10 @@ S3mSong makeMainSong() {
     song.channelPans.assign(kPans.begin(), kPans.end());
     song.samples = makeSamples();
     song.patterns = makePatterns(band);
-    // Pattern numbers follow makePatterns: the verses and choruses come round again.
-    song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 8, 9, 10, 11, 12, 13};
+    // Verses and choruses come round again; the last chorus is played twice.
+    song.orders = {kIntroA,  kIntroB,  kVerseA,   kVerseB,     kChorusA,    kChorusB, kVerseA2,
+                   kVerseB2, kChorusA, kChorusB,  kBreakdownA, kBreakdownB, kSoloA,   kSoloB,
+                   kBridgeA, kBridgeB, kChorusA2, kChorusB2,   kChorusA2,   kOutroA,  kOutroB};
     closeLoop(song, band);
     return song;
 }
