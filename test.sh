@@ -12,5 +12,7 @@ scripts/build.sh build-sanitize -DFRELK_SANITIZE=ON -DFRELK_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j2
 
-scripts/build.sh build-tsan -DFRELK_TSAN=ON -DFRELK_BENCH=OFF
+# Only the window host runs threads against each other: build just its tests for this pass.
+cmake -S . -B build-tsan -G Ninja -DFRELK_TSAN=ON -DFRELK_BENCH=OFF >/dev/null
+cmake --build build-tsan --target sdl_host_test
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j2 -R '^Threaded'

@@ -94,37 +94,35 @@ TEST(KeyHandover, DeliversInOrderAndDropsWhatFindsABufferFull) {
 }
 
 // Runs under ThreadSanitizer too: a writer publishing as fast as it can against a reader taking
-// as fast as it can. Every frame the reader gets is whole, and they only ever get newer.
+// as fast as it can. Every frame the reader gets is whole, they only ever get newer, and the last
+// one always arrives.
 TEST(ThreadedFrameHandover, ReaderOnlySeesWholeFramesInOrder) {
-    constexpr int frames = 400;
+    constexpr int frames = 250;  // each one all of its own pixel value
     FrameHandover handover;
     std::vector<std::unique_ptr<Display>> displays;
-    for (int i = 0; i < frames; ++i)
-        displays.push_back(uniformDisplay(static_cast<uint8_t>(i % 256)));
+    for (int i = 0; i < frames; ++i) displays.push_back(uniformDisplay(static_cast<uint8_t>(i)));
 
+    std::atomic<bool> written{false};
     std::thread writer([&] {
         for (const auto& display : displays) handover.publish(*display);
+        written = true;
     });
     int last = -1;
-    int taken = 0;
-    while (last < frames - 1) {
+    for (;;) {
+        const bool done = written;
         const IndexedFrame* frame = handover.takeNewest();
         if (frame == nullptr) {
+            if (done) break;
             std::this_thread::yield();
             continue;
         }
         const uint8_t value = frame->indices[0];
         ASSERT_TRUE(isUniform(*frame, value)) << "torn frame after " << last;
-        // Values wrap at 256: the one following `last` that has this value.
-        int index = last + 1;
-        while (index % 256 != value) ++index;
-        ASSERT_LT(index, frames);
-        last = index;
-        ++taken;
+        ASSERT_GT(value, last);
+        last = value;
     }
     writer.join();
-    EXPECT_GE(taken, 1);
-    EXPECT_EQ(handover.takeNewest(), nullptr);
+    EXPECT_EQ(last, frames - 1);
 }
 
 TEST(ThreadedKeyHandover, PressesArriveInOrderAcrossThreads) {

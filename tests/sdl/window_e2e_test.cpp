@@ -4,12 +4,15 @@
 // interrupted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "child_process.h"
 #include "platform/headless/png_file.h"
@@ -93,6 +96,13 @@ std::string describe(const PictureMatch& match) {
     return text.str();
 }
 
+// In a sanitizer build: the libraries SDL loads (D-Bus, the GL driver) keep allocations to the end
+// that LeakSanitizer would report. The window host's own code is leak-checked by its unit tests.
+std::string withoutLeakCheck() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0";
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -108,12 +118,20 @@ public:
           snapshotPrefix_(std::string(FRELK_BINARY_DIR) + "/e2e-" + name),
           process_(ChildOptions{{FRELKFEST_PATH},
                                 {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
-                                 "SDL_AUDIODRIVER=" + audioDriver},
+                                 "SDL_AUDIODRIVER=" + audioDriver, withoutLeakCheck()},
                                 FRELK_DATA_DIR,
                                 outputPath_,
                                 errorPath_,
                                 -1}) {
         if (process_.started()) window_ = server.findWindow("Frelkfest", 30s).value_or("");
+    }
+
+    // Processor time over wall time since the start, once the program has ended.
+    double processorShare() const {
+        const rusage& usage = process_.usage();
+        const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        return cpu / std::chrono::duration<double>(Clock::now() - started_).count();
     }
 
     bool hasWindow() const { return !window_.empty(); }
@@ -148,6 +166,7 @@ public:
 
 private:
     const XServer& server_;
+    const Clock::time_point started_ = Clock::now();
     std::string outputPath_;
     std::string errorPath_;
     std::string snapshotPrefix_;
@@ -223,11 +242,13 @@ TEST_F(WindowedShow, PlaysTheWholeShowAt4By3WithCrispPixelsAndEndsWithTheClosing
     ASSERT_TRUE(status.has_value()) << "frelkfest did not end after the closing picture";
     EXPECT_EQ(*status, 0) << run.err();
     EXPECT_EQ(run.out(), closingLine);
-    const rusage& usage = run.process().usage();
-    const double cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("frelkfest used %.2f s of processor time\n", cpuSeconds);
-    RecordProperty("cpu_seconds", std::to_string(cpuSeconds));
+    // Xvfb has no graphics card: Mesa's software rasteriser draws every presented frame on the
+    // processor, about half a core here. A wait that spun instead of sleeping would add a whole
+    // core of its own.
+    const double share = run.processorShare();
+    std::printf("frelkfest used %.0f %% of one core over the run\n", share * 100);
+    RecordProperty("processor_share", std::to_string(share));
+    EXPECT_LT(share, 1.0) << "frelkfest keeps a processor busy: does a wait spin?";
 }
 
 // Closing the window in the middle of the show, with music playing on a sound output.

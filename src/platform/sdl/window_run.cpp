@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -178,14 +179,32 @@ std::thread startFlowThread(SdlHost& host, void (*mainFlow)(), int& status,
     return thread;
 }
 
+// With no display SDL falls back to drivers that draw into memory: the show would wait, unseen,
+// for a key nobody can press.
+bool showsNothing(const char* videoDriver) {
+    return videoDriver == nullptr || std::strcmp(videoDriver, "offscreen") == 0 ||
+           std::strcmp(videoDriver, "dummy") == 0 || std::strcmp(videoDriver, "evdev") == 0;
+}
+
+// SDL tries each kind of display in turn, and the libraries behind those that are not there say
+// so on stderr; what matters is said below.
+bool initVideo() {
+    const QuietStderr quiet;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 }  // namespace
 
 int runInWindow(const char* title, void (*mainFlow)()) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!initVideo()) {
         std::fprintf(stderr, "%s: no window can be opened here: %s\n", title, SDL_GetError());
         return noWindowStatus;
     }
     const SdlSession session;
+    if (showsNothing(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "%s: no window can be opened here: no display\n", title);
+        return noWindowStatus;
+    }
     const WindowPtr window = createWindow(title);
     std::string error = window ? "" : SDL_GetError();
     const std::unique_ptr<Presenter> presenter =
@@ -195,6 +214,8 @@ int runInWindow(const char* title, void (*mainFlow)()) {
         return noWindowStatus;
     }
     presenter->redraw();
+    // Keys are read as a PC keyboard sends them; no input method may swallow them.
+    SDL_StopTextInput();
 
     const std::unique_ptr<SdlAudioOutput> audio = openSystemAudio();
     AudioOutput* const outputs[1] = {audio.get()};
