@@ -7,6 +7,7 @@ namespace {
 // Allocator bookkeeping for tests: which request fails, how many blocks are out.
 uint32_t requestsUntilFailure = 0;
 size_t liveBlocks = 0;
+uint32_t requestsMade = 0;
 
 }  // namespace
 
@@ -16,6 +17,7 @@ void BlockRelease::operator()(uint8_t* block) const {
 }
 
 Block obtainBlock(size_t bytes) {
+    ++requestsMade;
     if (requestsUntilFailure != 0 && --requestsUntilFailure == 0) return {};
     if (bytes == 0) return {};
     uint8_t* block = new (std::nothrow) uint8_t[bytes]();
@@ -24,6 +26,14 @@ Block obtainBlock(size_t bytes) {
     return Block(block);
 }
 
-void failBlockRequest(uint32_t n) { requestsUntilFailure = n; }
+void failBlockRequest(uint32_t n) {
+    requestsUntilFailure = n;
+}
 
-size_t blocksInUse() { return liveBlocks; }
+size_t blocksInUse() {
+    return liveBlocks;
+}
+
+uint32_t blockRequests() {
+    return requestsMade;
+}

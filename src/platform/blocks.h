@@ -18,3 +18,6 @@ Block obtainBlock(size_t bytes);
 void failBlockRequest(uint32_t n);
 // Blocks obtained and not yet released.
 size_t blocksInUse();
+// Requests made since the program started, refused ones included: the n to give failBlockRequest
+// to reach each of them.
+uint32_t blockRequests();

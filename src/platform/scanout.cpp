@@ -80,11 +80,35 @@ void scanOutChunky(const Display& display, IndexedFrame& frame) {
     }
 }
 
+// The planar modes go two pixels at a time: a display memory byte of plane 0 spread so that byte j
+// of the word holds pixel 2j in bit 0 and pixel 2j + 1 in bit 4. Plane k's spread, shifted left by
+// k, fills bits k and k + 4, so the four planes OR together into four bytes, each the colours of a
+// pixel pair, and one look-up in a table of 256 pairs maps both through the attribute controller.
+constexpr std::array<uint32_t, 256> pairSpread = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t value = 0; value < 256; ++value) {
+        for (uint32_t pair = 0; pair < 4; ++pair) {
+            const uint32_t even = (value >> (7 - 2 * pair)) & 1;
+            const uint32_t odd = (value >> (6 - 2 * pair)) & 1;
+            table[value] |= (even | odd << 4) << (8 * pair);
+        }
+    }
+    return table;
+}();
+
+using PixelPair = std::array<uint8_t, 2>;
+
+std::array<PixelPair, 256> pairColours(const ColourMap& colours) {
+    std::array<PixelPair, 256> pairs{};
+    for (int pair = 0; pair < 256; ++pair) pairs[pair] = {colours[pair & 0x0F], colours[pair >> 4]};
+    return pairs;
+}
+
 // Line compare splits the screen: lines up to and including it start at the latched start
 // address, the lines after it restart at address 0. Addresses are 16 bits and wrap within the
 // 64 KiB bank, which a scroller relies on when it runs past the end.
 void scanOutPlanar(const Display& display, IndexedFrame& frame) {
-    const ColourMap colours = attributeColours(display);
+    const std::array<PixelPair, 256> pairs = pairColours(attributeColours(display));
     const auto& planes = display.planes;
     uint8_t* out = frame.indices.data();
     for (int line = 0; line < planarHeight; ++line) {
@@ -93,12 +117,11 @@ void scanOutPlanar(const Display& display, IndexedFrame& frame) {
                 ? static_cast<uint16_t>(display.latchedStartAddress + line * planarBytesPerLine)
                 : static_cast<uint16_t>((line - display.lineCompare - 1) * planarBytesPerLine);
         for (int column = 0; column < planarBytesPerLine; ++column, ++address, out += 8) {
-            // Plane k's bits shifted left by k: the 4-bit colour of every pixel at once.
-            const auto pixels = std::bit_cast<std::array<uint8_t, 8>>(
-                bitSpread[planes[0][address]] | bitSpread[planes[1][address]] << 1 |
-                bitSpread[planes[2][address]] << 2 | bitSpread[planes[3][address]] << 3);
-            for (int pixel = 0; pixel < 8; ++pixel) {
-                out[pixel] = colours[pixels[pixel]];
+            const uint32_t colourPairs =
+                pairSpread[planes[0][address]] | pairSpread[planes[1][address]] << 1 |
+                pairSpread[planes[2][address]] << 2 | pairSpread[planes[3][address]] << 3;
+            for (int pair = 0; pair < 4; ++pair) {
+                std::memcpy(out + 2 * pair, pairs[(colourPairs >> (8 * pair)) & 0xFF].data(), 2);
             }
         }
     }
