@@ -37,14 +37,21 @@ for i in "${!lines[@]}"; do
   } >"$dir/seeds/font/credits-$i"
 done
 
+# The fuzzer's running commentary goes to build-fuzz/logs/<target>.log; the closing figures
+# are shown, and the end of the log when a target crashed.
 crashed=()
+mkdir -p "$dir/logs"
 for target in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$target" "$dir/crashes/$target"
+  log=$dir/logs/$target.log
   echo "== ${target}_fuzz for ${seconds} s"
   if ! "$dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
-      -artifact_prefix="$dir/crashes/$target/" "$dir/corpus/$target" "$dir/seeds/$target"; then
+      -artifact_prefix="$dir/crashes/$target/" "$dir/corpus/$target" "$dir/seeds/$target" \
+      >"$log" 2>&1; then
+    tail -n 60 "$log"
     crashed+=("$target")
   fi
+  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb)' "$log" || true
 done
 if [ ${#crashed[@]} -ne 0 ]; then
   echo "crashed: ${crashed[*]} (inputs in $dir/crashes/)" >&2

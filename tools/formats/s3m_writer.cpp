@@ -8,7 +8,6 @@
 namespace {
 
 constexpr size_t kHeaderSize = 0x60;
-constexpr size_t kSampleHeaderSize = 0x50;
 constexpr uint16_t kTrackerVersion = 0x1320;  // Scream Tracker 3.20
 constexpr uint16_t kUnsignedSamples = 2;
 // ST3.20 saves 16, 24 or 32 here; players use the value to tell ST3's files from ModPlug's.
