@@ -2,39 +2,27 @@
 // buffer, the angles moving one animation step a frame as in the show.
 #include <benchmark/benchmark.h>
 
-#include <array>
-
 #include "scenes/torus/face_order.h"
 #include "scenes/torus/gouraud_fill.h"
-#include "scenes/torus/torus_transform.h"
+#include "torus/prepared_torus.h"
 
 namespace {
 
 void torusFrame(benchmark::State& state) {
-    std::array<int32_t, angleSteps> sines{};
-    std::array<int32_t, angleSteps> cosines{};
-    TorusTables tables{sines, cosines};
-    Vector3 base{};
-    std::array<MeshVertex, torusVertexCount> model{};
-    std::array<MeshVertex, torusVertexCount> work{};
-    std::array<MeshFace, torusFaceCount> modelFaces{};
-    std::array<MeshFace, torusFaceCount> workFaces{};
-    buildTorusMesh(model, modelFaces);
-    prepareTorus(tables, model, modelFaces, base);
-    copyFaceOutlines(modelFaces, workFaces);
+    PreparedTorus torus;
     FaceOrder order;
-    resetFaceOrder(order, workFaces);
+    resetFaceOrder(order, torus.workFaces);
     static Screen backBuffer;
     RowTables rows{};
     TorusAnimation animation;
 
     for (auto _ : state) {
-        poseTorus(tables, animation, model, modelFaces, work, workFaces, base);
-        cullFaces(work, workFaces);
-        projectVertices(work);
+        torus.pose(animation);
+        cullFaces(torus.work, torus.workFaces);
+        projectVertices(torus.work);
         sortFaces(order, 0, torusFaceCount - 1);
         backBuffer.fill(0);
-        drawFaces(order, work, rows, backBuffer);
+        drawFaces(order, torus.work, rows, backBuffer);
         benchmark::DoNotOptimize(backBuffer.data());
         stepAnimation(animation);
     }

@@ -9,7 +9,7 @@ if(NOT EXISTS ${FRELK_TEXT_FONT_FILE})
 endif()
 
 add_executable(frelk_textfontgen ${CMAKE_CURRENT_LIST_DIR}/fontgen/textfontgen.cpp)
-target_link_libraries(frelk_textfontgen PRIVATE PkgConfig::FREETYPE)
+target_link_libraries(frelk_textfontgen PRIVATE frelk_font)
 
 set(FRELK_TEXT_FONT_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/text_font.cpp)
 add_custom_command(

@@ -26,13 +26,15 @@ void check(FT_Error error, const std::string& what) {
     }
 }
 
-std::string codeName(uint16_t code) {
+std::string codeName(char32_t code) {
     char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", code);
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
     return name;
 }
 
-GlyphCell readCell(FT_Face face, uint16_t code, int cellWidth, int cellHeight, int ascent) {
+GlyphCell readCell(FT_Face face, char32_t code, int cellWidth, int cellHeight, int ascent) {
+    GlyphCell cell{cellWidth, cellHeight, std::vector<uint8_t>(size_t(cellWidth) * cellHeight)};
+    if (code == 0) return cell;
     const FT_UInt index = FT_Get_Char_Index(face, code);
     if (index == 0) throw std::runtime_error("the font has no glyph for " + codeName(code));
     check(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO),
@@ -49,7 +51,6 @@ GlyphCell readCell(FT_Face face, uint16_t code, int cellWidth, int cellHeight, i
         top + rows > cellHeight) {
         throw std::runtime_error("the glyph for " + codeName(code) + " does not fit its cell");
     }
-    GlyphCell cell{cellWidth, cellHeight, std::vector<uint8_t>(size_t(cellWidth) * cellHeight)};
     for (int row = 0; row < rows; ++row) {
         const unsigned char* line = bitmap.buffer + row * bitmap.pitch;
         for (int column = 0; column < width; ++column) {
@@ -63,8 +64,7 @@ GlyphCell readCell(FT_Face face, uint16_t code, int cellWidth, int cellHeight, i
 
 }  // namespace
 
-CellFont readBitmapFont(const std::string& path, uint16_t firstCode, uint16_t lastCode) {
-    if (lastCode < firstCode) throw std::runtime_error("the range of codes is empty");
+CellFont readBitmapCells(const std::string& path, std::span<const char32_t> codePoints) {
     FreeTypeFace freeType;
     check(FT_Init_FreeType(&freeType.library), "cannot start FreeType");
     check(FT_New_Face(freeType.library, path.c_str(), 0, &freeType.face), "cannot read " + path);
@@ -80,11 +80,18 @@ CellFont readBitmapFont(const std::string& path, uint16_t firstCode, uint16_t la
     }
     font.cellWidth = static_cast<int>(face->size->metrics.max_advance >> 6);
     font.cellHeight = static_cast<int>(face->size->metrics.height >> 6);
-    font.firstCode = firstCode;
     const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
-    for (uint32_t code = firstCode; code <= lastCode; ++code) {
-        font.glyphs.push_back(
-            readCell(face, static_cast<uint16_t>(code), font.cellWidth, font.cellHeight, ascent));
+    for (const char32_t code : codePoints) {
+        font.glyphs.push_back(readCell(face, code, font.cellWidth, font.cellHeight, ascent));
     }
+    return font;
+}
+
+CellFont readBitmapFont(const std::string& path, uint16_t firstCode, uint16_t lastCode) {
+    if (lastCode < firstCode) throw std::runtime_error("the range of codes is empty");
+    std::vector<char32_t> codes;
+    for (uint32_t code = firstCode; code <= lastCode; ++code) codes.push_back(code);
+    CellFont font = readBitmapCells(path, codes);
+    font.firstCode = firstCode;
     return font;
 }

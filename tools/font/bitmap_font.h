@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ struct CellFont {
     std::vector<GlyphCell> glyphs;  // codes firstCode, firstCode + 1, ...
 };
 
-// Reads the codes firstCode..lastCode (Unicode code points, the ASCII range being the same in
-// every encoding) of a bitmap font. Throws std::runtime_error when the file cannot be read, is not
-// a bitmap font, lacks one of the characters or draws one outside its cell.
+// Reads one cell for each of `codePoints` (Unicode; 0 gives an empty cell) from a bitmap font;
+// the result's firstCode is 0. Throws std::runtime_error when the file cannot be read, is not a
+// bitmap font, lacks one of the characters or draws one outside its cell.
+CellFont readBitmapCells(const std::string& path, std::span<const char32_t> codePoints);
+
+// The codes firstCode..lastCode (the ASCII range being the same in every encoding).
 CellFont readBitmapFont(const std::string& path, uint16_t firstCode, uint16_t lastCode);

@@ -3,9 +3,6 @@
 //
 // Usage: textfontgen FONT OUTPUT.cpp
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <iconv.h>
 
 #include <array>
@@ -14,6 +11,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+
+#include "font/bitmap_font.h"
 
 namespace {
 
@@ -60,94 +59,28 @@ std::array<char32_t, glyphCount> codePage437ToUnicode() {
     return table;
 }
 
-struct FreeType {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~FreeType() {
-        if (face != nullptr) {
-            FT_Done_Face(face);
-        }
-        if (library != nullptr) {
-            FT_Done_FreeType(library);
-        }
-    }
-};
-
-void check(FT_Error error, const std::string& what) {
-    if (error != 0) {
-        throw std::runtime_error(what + " (FreeType error " + std::to_string(error) + ")");
-    }
-}
-
-bool pixelAt(const FT_Bitmap& bitmap, int row, int column) {
-    const unsigned char* line = bitmap.buffer + row * bitmap.pitch;
-    return (line[column >> 3] >> (7 - (column & 7))) & 1;
-}
-
-std::string codePointName(char32_t codePoint) {
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-    return name;
-}
-
-// Unifont draws every character of code page 437 in an 8x16 half-width cell; a glyph that does
-// not fit (a different font, or a future Unifont) stops the build rather than losing pixels.
-Glyph renderGlyph(FT_Face face, char32_t codePoint, int ascent) {
-    Glyph glyph{};
-    if (codePoint == 0) {
-        return glyph;
-    }
-    FT_UInt index = FT_Get_Char_Index(face, codePoint);
-    if (index == 0) {
-        throw std::runtime_error("the font has no glyph for " + codePointName(codePoint));
-    }
-    check(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), "cannot render glyph");
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
-        throw std::runtime_error("the font is not a monochrome bitmap font");
-    }
-    const int width = static_cast<int>(bitmap.width);
-    const int rows = static_cast<int>(bitmap.rows);
-    const int firstRow = ascent - slot->bitmap_top;
-    if (slot->bitmap_left < 0 || slot->bitmap_left + width > cellWidth || firstRow < 0 ||
-        firstRow + rows > cellHeight) {
-        throw std::runtime_error("the glyph for " + codePointName(codePoint) +
-                                 " does not fit an 8x16 cell");
-    }
-    for (int row = 0; row < rows; ++row) {
-        const int cellRow = firstRow + row;
-        for (int column = 0; column < width; ++column) {
-            const int cellColumn = slot->bitmap_left + column;
-            if (pixelAt(bitmap, row, column)) {
-                glyph[cellRow] |= static_cast<uint8_t>(0x80 >> cellColumn);
-            }
-        }
-    }
-    return glyph;
-}
-
+// Unifont draws every character of code page 437 in the left half of its 16-pixel-high cell; a
+// glyph that reaches further (a different font, or a future Unifont) stops the build rather than
+// losing pixels.
 Font renderFont(const std::string& fontPath) {
-    FreeType freeType;
-    check(FT_Init_FreeType(&freeType.library), "cannot start FreeType");
-    check(FT_New_Face(freeType.library, fontPath.c_str(), 0, &freeType.face),
-          "cannot open font " + fontPath);
-    FT_Face face = freeType.face;
-    if (face->num_fixed_sizes < 1) {
-        throw std::runtime_error(fontPath + " is not a bitmap font");
-    }
-    check(FT_Select_Size(face, 0), "cannot select the bitmap size");
-    check(FT_Select_Charmap(face, FT_ENCODING_UNICODE), "the font has no Unicode character map");
-    const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
-    const int height = static_cast<int>(face->size->metrics.height >> 6);
-    if (height != cellHeight) {
+    const std::array<char32_t, glyphCount> unicode = codePage437ToUnicode();
+    const CellFont cells = readBitmapCells(fontPath, unicode);
+    if (cells.cellHeight != cellHeight) {
         throw std::runtime_error(fontPath + " is not a 16-pixel font");
     }
-
-    const std::array<char32_t, glyphCount> unicode = codePage437ToUnicode();
     Font font{};
     for (int code = 0; code < glyphCount; ++code) {
-        font[code] = renderGlyph(face, unicode[code], ascent);
+        const GlyphCell& cell = cells.glyphs[code];
+        for (int row = 0; row < cellHeight; ++row) {
+            for (int column = 0; column < cell.width; ++column) {
+                if (!cell.inked(row, column)) continue;
+                if (column >= cellWidth) {
+                    throw std::runtime_error("the glyph for code " + std::to_string(code) +
+                                             " does not fit an 8x16 cell");
+                }
+                font[code][row] |= static_cast<uint8_t>(0x80 >> column);
+            }
+        }
     }
     return font;
 }
