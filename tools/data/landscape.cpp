@@ -28,7 +28,7 @@ std::vector<int> ridgeLine(uint32_t seed, int width, int peakRow, int valleyRow)
     return rows;
 }
 
-void drawRange(RgbImage& image, std::span<const int> ridge, int bottomRow,
+void drawRange(Canvas& image, std::span<const int> ridge, int bottomRow,
                const RockColours& colours) {
     constexpr int kSlopeLitRows = 12;
     const int width = std::min(image.width, static_cast<int>(ridge.size()));

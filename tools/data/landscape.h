@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "data/rgb_image.h"
+#include "data/canvas.h"
 
 // A ridge line: every halving of the span halves the random offset too, the self-similar
 // roughness of real mountains. Scaled so its highest point is at peakRow and its lowest at
@@ -20,5 +20,5 @@ struct RockColours {
 
 // Rock from the ridge down to bottomRow (exclusive), lit at its edge by the glow behind it;
 // just below the ridge, slopes that face right catch a little more light.
-void drawRange(RgbImage& image, std::span<const int> ridge, int bottomRow,
+void drawRange(Canvas& image, std::span<const int> ridge, int bottomRow,
                const RockColours& colours);

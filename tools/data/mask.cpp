@@ -66,7 +66,7 @@ Mask dilateMask(const Mask& mask, int radius) {
     return out;
 }
 
-void addMask(RgbImage& image, const Mask& mask, int left, int top, Rgb colour, int strength) {
+void addMask(Canvas& image, const Mask& mask, int left, int top, Rgb colour, int strength) {
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
             const int cover = mask.coverage[static_cast<size_t>(y) * mask.width + x];

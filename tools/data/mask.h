@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/rgb_image.h"
+#include "data/canvas.h"
 
 struct Mask {
     int width = 0;
@@ -23,7 +23,7 @@ Mask dilateMask(const Mask& mask, int radius);
 // Blends the mask onto the image at (left, top), colour chosen per mask pixel by
 // colourAt(maskX, maskY) and strength scaled by opacity/255.
 template <typename ColourAt>
-void paintMask(RgbImage& image, const Mask& mask, int left, int top, ColourAt colourAt,
+void paintMask(Canvas& image, const Mask& mask, int left, int top, ColourAt colourAt,
                int opacity = 255) {
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
@@ -35,4 +35,4 @@ void paintMask(RgbImage& image, const Mask& mask, int left, int top, ColourAt co
 }
 
 // Adds the mask as light: glows around text.
-void addMask(RgbImage& image, const Mask& mask, int left, int top, Rgb colour, int strength);
+void addMask(Canvas& image, const Mask& mask, int left, int top, Rgb colour, int strength);

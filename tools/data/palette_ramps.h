@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "data/rgb_image.h"
+#include "data/canvas.h"
 #include "formats/picture.h"
 
 struct Ramp {

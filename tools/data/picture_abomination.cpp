@@ -74,7 +74,7 @@ std::vector<int> computeField(const std::vector<Circle>& balls) {
     return field;
 }
 
-void drawMurk(RgbImage& image) {
+void drawMurk(Canvas& image) {
     const GradientStop murk[] = {{0, {50, 100, 34}}, {90, {18, 46, 18}}, {200, {2, 8, 4}}};
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -118,7 +118,7 @@ int shadeAt(const std::vector<int>& field, int x, int y) {
     return std::clamp(lambert, 0, 255);
 }
 
-void drawBody(RgbImage& image, const std::vector<int>& field) {
+void drawBody(Canvas& image, const std::vector<int>& field) {
     const GradientStop flesh[] = {{0, {34, 0, 34}},
                                   {90, {110, 20, 100}},
                                   {170, {200, 80, 170}},
@@ -149,7 +149,7 @@ void drawBody(RgbImage& image, const std::vector<int>& field) {
     }
 }
 
-void fillEllipse(RgbImage& image, int cx, int cy, int rx, int ry, Rgb colour) {
+void fillEllipse(Canvas& image, int cx, int cy, int rx, int ry, Rgb colour) {
     for (int y = cy - ry; y <= cy + ry; ++y) {
         for (int x = cx - rx; x <= cx + rx; ++x) {
             const int dx = (x - cx) * ry;
@@ -159,7 +159,7 @@ void fillEllipse(RgbImage& image, int cx, int cy, int rx, int ry, Rgb colour) {
     }
 }
 
-void drawEye(RgbImage& image, const Circle& eye) {
+void drawEye(Canvas& image, const Circle& eye) {
     addGlow(image, eye.x, eye.y, eye.radius * 2 + 2, Rgb{200, 255, 60}, 110);
     fillCircle(image, eye.x, eye.y, (eye.radius + 1) * 16, Rgb{60, 0, 40}, 255);
     fillCircle(image, eye.x, eye.y, eye.radius * 16, Rgb{235, 228, 196}, 255);
@@ -170,7 +170,7 @@ void drawEye(RgbImage& image, const Circle& eye) {
                Rgb{255, 255, 255}, 240);
 }
 
-void drawMouth(RgbImage& image) {
+void drawMouth(Canvas& image) {
     constexpr int kX = 160;
     constexpr int kY = 150;
     constexpr int kRx = 30;
@@ -201,7 +201,7 @@ void drawMouth(RgbImage& image) {
 }  // namespace
 
 Picture makeAbominationPicture() {
-    RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
+    Canvas image = makeCanvas(kWidth, kHeight, Rgb{});
     drawMurk(image);
     drawBody(image, computeField(bodyBalls()));
     drawMouth(image);

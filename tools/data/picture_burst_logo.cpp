@@ -14,7 +14,7 @@ constexpr int kHeight = 49;
 
 // The classic plasma: four sine waves summed and read through a loop of hues, so the burst flings
 // every colour of the rainbow. Light falls from the top.
-void drawBackground(RgbImage& image) {
+void drawBackground(Canvas& image) {
     const GradientStop hues[] = {
         {0, {255, 40, 150}},   {60, {150, 50, 255}},  {120, {40, 140, 255}}, {180, {30, 220, 200}},
         {240, {120, 255, 90}}, {300, {255, 200, 40}}, {360, {255, 40, 150}}};
@@ -41,7 +41,7 @@ void drawBackground(RgbImage& image) {
     }
 }
 
-void drawName(RgbImage& image) {
+void drawName(Canvas& image) {
     constexpr int kMargin = 4;
     const Mask name = renderTextFitting("FRELK", TextStyle{kBoldFont, 40, 2, kMargin}, 99);
     const int left = centredLeft(kWidth, name);
@@ -61,7 +61,7 @@ void drawName(RgbImage& image) {
 }  // namespace
 
 Picture makeBurstLogoPicture() {
-    RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
+    Canvas image = makeCanvas(kWidth, kHeight, Rgb{});
     drawBackground(image);
     drawName(image);
     return toPicture(image, 1);

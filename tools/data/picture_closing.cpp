@@ -30,7 +30,7 @@ bool inSunGap(int y) {
     return below % 10 < 1 + below / 9;
 }
 
-void drawSky(RgbImage& image) {
+void drawSky(Canvas& image) {
     const GradientStop sky[] = {{0, {4, 4, 30}},
                                 {60, {34, 10, 70}},
                                 {105, {120, 20, 96}},
@@ -54,7 +54,7 @@ void drawSky(RgbImage& image) {
 }
 
 // Mountains either side, sinking below the horizon where the sun sets between them.
-void drawMountains(RgbImage& image) {
+void drawMountains(Canvas& image) {
     std::vector<int> ridge = ridgeLine(0xC96AD001u, kWidth, 94, 126);
     for (int x = 0; x < kWidth; ++x) {
         ridge[x] = std::min(kHorizon, ridge[x] + std::max(0, 84 - std::abs(x - kSunX)));
@@ -62,7 +62,7 @@ void drawMountains(RgbImage& image) {
     drawRange(image, ridge, kHorizon, RockColours{{46, 12, 56}, {255, 130, 90}, {90, 24, 70}});
 }
 
-void drawWater(RgbImage& image) {
+void drawWater(Canvas& image) {
     // Reflection: broken horizontal strokes under the sun, shorter and dimmer further down.
     for (int y = kHorizon + 2; y < kHeight; y += 3) {
         const int depth = y - kHorizon;
@@ -77,7 +77,7 @@ void drawWater(RgbImage& image) {
     addLine(image, 0, kHorizon, kWidth - 1, kHorizon, Rgb{255, 200, 160}, 200);
 }
 
-void drawLettering(RgbImage& image) {
+void drawLettering(Canvas& image) {
     constexpr int kTitleMargin = 8;
     const Mask title =
         renderTextFitting("FRELKFEST 1996", TextStyle{kBoldFont, 40, 1, kTitleMargin}, 296);
@@ -103,7 +103,7 @@ void drawLettering(RgbImage& image) {
 }  // namespace
 
 Picture makeClosingPicture() {
-    RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
+    Canvas image = makeCanvas(kWidth, kHeight, Rgb{});
     drawSky(image);
     drawMountains(image);
     drawWater(image);

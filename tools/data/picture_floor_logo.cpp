@@ -33,7 +33,7 @@ Palette logoPalette() {
 }  // namespace
 
 Picture makeFloorLogoPicture() {
-    RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
+    Canvas image = makeCanvas(kWidth, kHeight, Rgb{});
     constexpr int kMargin = 6;
     const Mask title =
         renderTextFitting("FRELKFEST", TextStyle{kSerifBoldFont, 40, 4, kMargin}, 290);

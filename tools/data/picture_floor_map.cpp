@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "data/lcg.h"
-#include "data/rgb_image.h"
+#include "data/canvas.h"
 #include "data/show_pictures.h"
 
 namespace {

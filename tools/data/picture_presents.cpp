@@ -13,7 +13,7 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 
-void drawSky(RgbImage& image) {
+void drawSky(Canvas& image) {
     const GradientStop sky[] = {{0, {0, 0, 0}},      {70, {6, 4, 24}},    {130, {26, 10, 54}},
                                 {158, {60, 20, 78}}, {164, {90, 34, 90}}, {170, {30, 10, 44}},
                                 {199, {2, 1, 8}}};
@@ -29,7 +29,7 @@ void drawSky(RgbImage& image) {
     }
 }
 
-void drawLandscape(RgbImage& image) {
+void drawLandscape(Canvas& image) {
     addGlow(image, 272, 116, 30, Rgb{90, 90, 160}, 130);
     fillCircle(image, 272, 116, 10 * 16, Rgb{235, 232, 255}, 255);
     fillCircle(image, 276, 113, 9 * 16, Rgb{40, 20, 70}, 150);
@@ -39,7 +39,7 @@ void drawLandscape(RgbImage& image) {
               RockColours{{16, 6, 30}, {110, 50, 130}, {2, 1, 6}});
 }
 
-void drawGroupName(RgbImage& image) {
+void drawGroupName(Canvas& image) {
     constexpr int kMargin = 14;
     const Mask name = renderTextFitting("FRELK", TextStyle{kBoldFont, 96, 6, kMargin}, 264);
     const int left = centredLeft(kWidth, name);
@@ -61,7 +61,7 @@ void drawGroupName(RgbImage& image) {
     paintGradientText(image, name, left, top, kMargin, gold);
 }
 
-void drawPresents(RgbImage& image) {
+void drawPresents(Canvas& image) {
     constexpr int kMargin = 6;
     const Mask word = renderBitmapText("presents", kMargin);
     const int left = centredLeft(kWidth, word);
@@ -83,7 +83,7 @@ void drawPresents(RgbImage& image) {
 }  // namespace
 
 Picture makePresentsPicture() {
-    RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
+    Canvas image = makeCanvas(kWidth, kHeight, Rgb{});
     drawSky(image);
     drawLandscape(image);
     drawGroupName(image);

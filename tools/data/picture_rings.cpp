@@ -98,7 +98,7 @@ bool studAt(int dx16, int dy16, Direction& normal) {
 
 Picture makeRing(const RingStyle& style) {
     const Palette palette = ringPalette();
-    RgbImage image = makeRgbImage(kSize, kSize, Rgb{});
+    Canvas image = makeCanvas(kSize, kSize, Rgb{});
     std::vector<bool> inside(static_cast<size_t>(kSize) * kSize, false);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {

@@ -12,7 +12,7 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 120;
 constexpr int kHorizon = 78;
 
-void drawGrid(RgbImage& image) {
+void drawGrid(Canvas& image) {
     const Rgb neon{255, 40, 200};
     // Rows close up towards the horizon as 1/z does; brightness grows towards the viewer.
     for (int z = 2; z < 24; ++z) {
@@ -37,7 +37,7 @@ void drawGrid(RgbImage& image) {
     }
 }
 
-void drawTitle(RgbImage& image) {
+void drawTitle(Canvas& image) {
     constexpr int kMargin = 8;
     const Mask title = renderTextFitting("FRELKFEST", TextStyle{kBoldFont, 64, 1, kMargin}, 300);
     const int left = centredLeft(kWidth, title);
@@ -55,7 +55,7 @@ void drawTitle(RgbImage& image) {
 }  // namespace
 
 Picture makeTitlePicture() {
-    RgbImage image = makeRgbImage(kWidth, kHeight, Rgb{});
+    Canvas image = makeCanvas(kWidth, kHeight, Rgb{});
     const GradientStop sky[] = {{0, {0, 0, 0}},
                                 {kHorizon, {40, 6, 56}},
                                 {kHorizon + 1, {10, 0, 20}},

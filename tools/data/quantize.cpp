@@ -4,7 +4,7 @@
 
 namespace {
 
-RgbaImage opaqueImage(const RgbImage& image) {
+RgbaImage opaqueImage(const Canvas& image) {
     RgbaImage rgba{static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height), {}};
     rgba.rgba.reserve(image.pixels.size() * 4);
     for (const Rgb& pixel : image.pixels) {
@@ -15,7 +15,7 @@ RgbaImage opaqueImage(const RgbImage& image) {
 
 }  // namespace
 
-Picture toPicture(const RgbImage& image, int firstEntry) {
+Picture toPicture(const Canvas& image, int firstEntry) {
     ConversionOptions options;
     options.drawWith = {firstEntry, 255};
     options.basePalette = Palette{};
@@ -24,7 +24,7 @@ Picture toPicture(const RgbImage& image, int firstEntry) {
     return convertToPicture(opaqueImage(image), options);
 }
 
-Picture toPicture(const RgbImage& image, const Palette& palette, int firstEntry) {
+Picture toPicture(const Canvas& image, const Palette& palette, int firstEntry) {
     ConversionOptions options;
     options.drawWith = {firstEntry, 255};
     options.basePalette = palette;

@@ -6,7 +6,7 @@ int centredLeft(int areaWidth, const Mask& mask) {
     return (areaWidth - mask.width) / 2;
 }
 
-void paintGradientText(RgbImage& image, const Mask& text, int left, int top, int margin,
+void paintGradientText(Canvas& image, const Mask& text, int left, int top, int margin,
                        std::span<const GradientStop> stops) {
     const int inkHeight = std::max(text.height - 2 * margin - 1, 1);
     paintMask(image, text, left, top, [&](int, int y) {
@@ -14,12 +14,12 @@ void paintGradientText(RgbImage& image, const Mask& text, int left, int top, int
     });
 }
 
-void addTextGlow(RgbImage& image, const Mask& text, int left, int top, int radius, Rgb colour,
+void addTextGlow(Canvas& image, const Mask& text, int left, int top, int radius, Rgb colour,
                  int strength) {
     addMask(image, blurMask(text, radius), left, top, colour, strength);
 }
 
-void paintTextOutline(RgbImage& image, const Mask& text, int left, int top, int radius,
+void paintTextOutline(Canvas& image, const Mask& text, int left, int top, int radius,
                       Rgb colour) {
     paintMask(image, dilateMask(text, radius), left, top, [colour](int, int) { return colour; });
 }

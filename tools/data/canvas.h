@@ -12,7 +12,7 @@ struct Rgb {
     uint8_t b = 0;
 };
 
-struct RgbImage {
+struct Canvas {
     int width = 0;
     int height = 0;
     std::vector<Rgb> pixels;  // row-major
@@ -24,27 +24,27 @@ struct GradientStop {
     Rgb colour;
 };
 
-RgbImage makeRgbImage(int width, int height, Rgb fill);
+Canvas makeCanvas(int width, int height, Rgb fill);
 
 // Mixes from a towards b by alpha/255.
 Rgb mixRgb(Rgb a, Rgb b, int alpha);
 // Colour at position along stops sorted by position; clamps outside them.
 Rgb gradientAt(std::span<const GradientStop> stops, int position);
 
-void blendPixel(RgbImage& image, int x, int y, Rgb colour, int alpha);
+void blendPixel(Canvas& image, int x, int y, Rgb colour, int alpha);
 // Brightens by adding colour scaled by alpha/255, saturating: light, glows, sparks.
-void addPixel(RgbImage& image, int x, int y, Rgb colour, int alpha);
+void addPixel(Canvas& image, int x, int y, Rgb colour, int alpha);
 
-void fillVerticalGradient(RgbImage& image, std::span<const GradientStop> stopsByRow);
-void fillRect(RgbImage& image, int x, int y, int width, int height, Rgb colour);
+void fillVerticalGradient(Canvas& image, std::span<const GradientStop> stopsByRow);
+void fillRect(Canvas& image, int x, int y, int width, int height, Rgb colour);
 // Circle of radius (in 1/16 pixel) with a one-pixel soft edge, centre in whole pixels.
-void fillCircle(RgbImage& image, int cx, int cy, int radius16, Rgb colour, int alpha);
+void fillCircle(Canvas& image, int cx, int cy, int radius16, Rgb colour, int alpha);
 // Additive round glow, full strength at the centre falling linearly to nothing at radius.
-void addGlow(RgbImage& image, int cx, int cy, int radius, Rgb colour, int alpha);
+void addGlow(Canvas& image, int cx, int cy, int radius, Rgb colour, int alpha);
 
 // Additive straight line, one pixel wide: grids and rays.
-void addLine(RgbImage& image, int x0, int y0, int x1, int y1, Rgb colour, int alpha);
+void addLine(Canvas& image, int x0, int y0, int x1, int y1, Rgb colour, int alpha);
 // Solid triangle, corners in whole pixels, either winding: teeth, spikes.
-void fillTriangle(RgbImage& image, int x0, int y0, int x1, int y1, int x2, int y2, Rgb colour);
+void fillTriangle(Canvas& image, int x0, int y0, int x1, int y1, int x2, int y2, Rgb colour);
 
 uint32_t integerSqrt(uint32_t value);

@@ -1,4 +1,4 @@
-#include "data/rgb_image.h"
+#include "data/canvas.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,14 +9,14 @@ uint8_t clampChannel(int value) {
     return static_cast<uint8_t>(std::clamp(value, 0, 255));
 }
 
-bool inside(const RgbImage& image, int x, int y) {
+bool inside(const Canvas& image, int x, int y) {
     return x >= 0 && y >= 0 && x < image.width && y < image.height;
 }
 
 }  // namespace
 
-RgbImage makeRgbImage(int width, int height, Rgb fill) {
-    return RgbImage{width, height, std::vector<Rgb>(static_cast<size_t>(width) * height, fill)};
+Canvas makeCanvas(int width, int height, Rgb fill) {
+    return Canvas{width, height, std::vector<Rgb>(static_cast<size_t>(width) * height, fill)};
 }
 
 Rgb mixRgb(Rgb a, Rgb b, int alpha) {
@@ -38,13 +38,13 @@ Rgb gradientAt(std::span<const GradientStop> stops, int position) {
     return stops.back().colour;
 }
 
-void blendPixel(RgbImage& image, int x, int y, Rgb colour, int alpha) {
+void blendPixel(Canvas& image, int x, int y, Rgb colour, int alpha) {
     if (!inside(image, x, y) || alpha <= 0) return;
     Rgb& pixel = image.pixels[static_cast<size_t>(y) * image.width + x];
     pixel = mixRgb(pixel, colour, std::min(alpha, 255));
 }
 
-void addPixel(RgbImage& image, int x, int y, Rgb colour, int alpha) {
+void addPixel(Canvas& image, int x, int y, Rgb colour, int alpha) {
     if (!inside(image, x, y) || alpha <= 0) return;
     Rgb& pixel = image.pixels[static_cast<size_t>(y) * image.width + x];
     pixel.r = clampChannel(pixel.r + colour.r * alpha / 255);
@@ -52,7 +52,7 @@ void addPixel(RgbImage& image, int x, int y, Rgb colour, int alpha) {
     pixel.b = clampChannel(pixel.b + colour.b * alpha / 255);
 }
 
-void fillVerticalGradient(RgbImage& image, std::span<const GradientStop> stopsByRow) {
+void fillVerticalGradient(Canvas& image, std::span<const GradientStop> stopsByRow) {
     for (int y = 0; y < image.height; ++y) {
         const Rgb colour = gradientAt(stopsByRow, y);
         std::fill_n(image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width, image.width,
@@ -60,7 +60,7 @@ void fillVerticalGradient(RgbImage& image, std::span<const GradientStop> stopsBy
     }
 }
 
-void fillRect(RgbImage& image, int x, int y, int width, int height, Rgb colour) {
+void fillRect(Canvas& image, int x, int y, int width, int height, Rgb colour) {
     for (int row = std::max(y, 0); row < std::min(y + height, image.height); ++row) {
         for (int column = std::max(x, 0); column < std::min(x + width, image.width); ++column) {
             image.pixels[static_cast<size_t>(row) * image.width + column] = colour;
@@ -68,7 +68,7 @@ void fillRect(RgbImage& image, int x, int y, int width, int height, Rgb colour) 
     }
 }
 
-void fillCircle(RgbImage& image, int cx, int cy, int radius16, Rgb colour, int alpha) {
+void fillCircle(Canvas& image, int cx, int cy, int radius16, Rgb colour, int alpha) {
     const int reach = radius16 / 16 + 1;
     for (int y = cy - reach; y <= cy + reach; ++y) {
         for (int x = cx - reach; x <= cx + reach; ++x) {
@@ -82,7 +82,7 @@ void fillCircle(RgbImage& image, int cx, int cy, int radius16, Rgb colour, int a
     }
 }
 
-void addGlow(RgbImage& image, int cx, int cy, int radius, Rgb colour, int alpha) {
+void addGlow(Canvas& image, int cx, int cy, int radius, Rgb colour, int alpha) {
     for (int y = cy - radius; y <= cy + radius; ++y) {
         for (int x = cx - radius; x <= cx + radius; ++x) {
             const int distance =
@@ -94,7 +94,7 @@ void addGlow(RgbImage& image, int cx, int cy, int radius, Rgb colour, int alpha)
     }
 }
 
-void addLine(RgbImage& image, int x0, int y0, int x1, int y1, Rgb colour, int alpha) {
+void addLine(Canvas& image, int x0, int y0, int x1, int y1, Rgb colour, int alpha) {
     const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     for (int i = 0; i <= steps; ++i) {
         // Rounded interpolation keeps the line the same drawn from either end.
@@ -104,7 +104,7 @@ void addLine(RgbImage& image, int x0, int y0, int x1, int y1, Rgb colour, int al
     }
 }
 
-void fillTriangle(RgbImage& image, int x0, int y0, int x1, int y1, int x2, int y2, Rgb colour) {
+void fillTriangle(Canvas& image, int x0, int y0, int x1, int y1, int x2, int y2, Rgb colour) {
     const auto edge = [](int ax, int ay, int bx, int by, int px, int py) {
         return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
     };
