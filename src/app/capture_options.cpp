@@ -33,8 +33,10 @@ bool parseList(const std::string& text, std::set<T>& out) {
         } else {
             const size_t slash = item.find('/');
             auto first = parseNumber<T>(item.substr(0, dash));
-            auto last = parseNumber<T>(item.substr(dash + 1, slash == std::string::npos ? std::string::npos : slash - dash - 1));
-            auto step = slash == std::string::npos ? std::optional<T>(1) : parseNumber<T>(item.substr(slash + 1));
+            auto last = parseNumber<T>(item.substr(
+                dash + 1, slash == std::string::npos ? std::string::npos : slash - dash - 1));
+            auto step = slash == std::string::npos ? std::optional<T>(1)
+                                                   : parseNumber<T>(item.substr(slash + 1));
             if (!first || !last || !step || *step == 0 || *last < *first) return false;
             for (T v = *first; v <= *last; v += *step) out.insert(v);
         }
@@ -93,7 +95,8 @@ const char* const captureUsage =
 
 std::optional<KeyPress> parseKeyName(const std::string& name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     for (const NamedKey& named : namedKeys) {
         if (lower == named.name) return named.key;
     }
@@ -158,7 +161,8 @@ std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>
             if (ok) (arg == "--from" ? options.fromTick : options.toTick) = *tick;
         } else if (arg == "--rate") {
             auto rate = parseNumber<uint32_t>(value);
-            ok = rate && std::find(mixingRates.begin(), mixingRates.end(), *rate) != mixingRates.end();
+            ok = rate &&
+                 std::find(mixingRates.begin(), mixingRates.end(), *rate) != mixingRates.end();
             if (ok) options.mixingRate = *rate;
         } else if (arg == "--setup-keys") {
             options.customSetupKeys = true;
@@ -175,7 +179,8 @@ std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>
         } else if (arg == "--key") {
             const size_t colon = value.find(':');
             auto tick = parseNumber<uint32_t>(value.substr(0, colon));
-            auto key = colon == std::string::npos ? std::nullopt : parseKeyName(value.substr(colon + 1));
+            auto key =
+                colon == std::string::npos ? std::nullopt : parseKeyName(value.substr(colon + 1));
             ok = tick && key;
             if (ok) options.sceneKeys.push_back({*tick, 0, *key});
         } else if (arg == "--time-of-day") {
@@ -199,7 +204,8 @@ std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>
         error = "--to must not come before --from";
         return std::nullopt;
     }
-    if (!options.customSetupKeys) options.setupKeys = setupKeysFor(options.mixingRate, options.mono);
+    if (!options.customSetupKeys)
+        options.setupKeys = setupKeysFor(options.mixingRate, options.mono);
     return options;
 }
 

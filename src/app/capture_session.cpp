@@ -65,7 +65,8 @@ void onRetrace(CaptureSession& session, const Display& display) {
     // retrace, each picture shows for two frames, as it did on the monitor.
     const uint32_t ticks = machine().timer.ticks;
     const uint32_t last = session.options.toTick;
-    if (session.video && ticks >= session.options.fromTick && ticks >= 1 && (last == 0 || ticks <= last)) {
+    if (session.video && ticks >= session.options.fromTick && ticks >= 1 &&
+        (last == 0 || ticks <= last)) {
         const Nanos now = machine().host->now();
         if (session.videoStart < 0) session.videoStart = now;
         scanOut(display, *session.frame);
@@ -143,10 +144,13 @@ bool closeCaptureSession(CaptureSession& session, HeadlessHost& host) {
     if (session.video) {
         // The music from the moment the first captured frame was shown.
         const Nanos opened = host.audioStart();
-        const int64_t skipFrames = opened < 0 ? 0 : audioFramesAt(session.videoStart, format.rate) - audioFramesAt(opened, format.rate);
-        const size_t skip = std::min(audio.size(), size_t(std::max<int64_t>(skipFrames, 0)) * format.channels);
-        const bool finished = finishVideoCapture(*session.video, host.now(), format,
-                                                 std::span(audio).subspan(skip));
+        const int64_t skipFrames = opened < 0 ? 0
+                                              : audioFramesAt(session.videoStart, format.rate) -
+                                                    audioFramesAt(opened, format.rate);
+        const size_t skip =
+            std::min(audio.size(), size_t(std::max<int64_t>(skipFrames, 0)) * format.channels);
+        const bool finished =
+            finishVideoCapture(*session.video, host.now(), format, std::span(audio).subspan(skip));
         if (!finished && session.error.empty()) session.error = session.video->error;
     }
     return session.error.empty();

@@ -16,7 +16,8 @@ bool startFfmpeg(const std::vector<std::string>& arguments, bool pipeInput, Ffmp
     std::vector<char*> argv;
     std::string program = "ffmpeg";
     argv.push_back(program.data());
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     int pipeEnds[2] = {-1, -1};
@@ -33,7 +34,8 @@ bool startFfmpeg(const std::vector<std::string>& arguments, bool pipeInput, Ffmp
     }
     // A write to a pipe whose reader died must fail, not kill the runner.
     std::signal(SIGPIPE, SIG_IGN);
-    const int result = posix_spawnp(&process.pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    const int result =
+        posix_spawnp(&process.pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (pipeInput) close(pipeEnds[0]);
     if (result != 0) {

@@ -14,6 +14,11 @@ namespace {
 constexpr Nanos nanosPerSecond = 1'000'000'000;
 constexpr int nominalRate = 70;  // native timing rewrites every timestamp afterwards
 
+// Encoders want even sizes.
+int videoHeight(const VideoSettings& settings) {
+    return settings.height & ~1;
+}
+
 double retracePeriod(VideoMode mode) {
     return static_cast<double>(retraceTime(mode, 999'999)) / 1'000'000.0;
 }
@@ -23,8 +28,8 @@ std::vector<std::string> codecArguments(VideoFormat format) {
     if (format == VideoFormat::lossless) {
         return {"-c:v", "ffv1", "-level", "3", "-slices", "4", "-g", "1", "-pix_fmt", "bgr0"};
     }
-    return {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-bf", "0",
-            "-pix_fmt", "yuv420p"};
+    return {"-c:v", "libx264", "-preset", "veryfast", "-crf",
+            "18",   "-bf",     "0",       "-pix_fmt", "yuv420p"};
 }
 
 bool writeFrame(VideoCapture& capture) {
@@ -47,7 +52,9 @@ void emitFixedFramesUntil(VideoCapture& capture, Nanos time) {
 
 }  // namespace
 
-int videoWidthFor(int height) { return (height * 4 / 3 + 1) & ~1; }
+int videoWidthFor(int height) {
+    return (height * 4 / 3 + 1) & ~1;
+}
 
 std::string temporaryVideoPath(const VideoSettings& settings) {
     return settings.path + ".video-part.mkv";
@@ -59,15 +66,19 @@ std::string temporaryAudioPath(const VideoSettings& settings) {
 
 bool startVideoCapture(VideoCapture& capture, const VideoSettings& settings) {
     capture.settings = settings;
-    const int height = settings.height & ~1;
+    const int height = videoHeight(settings);
     const int width = videoWidthFor(height);
     capture.native.resize(size_t(maxFrameWidth) * maxFrameHeight);
     capture.scaled.resize(size_t(width) * height);
     const int rate = settings.timing == VideoTiming::fixed60 ? 60 : nominalRate;
     std::vector<std::string> arguments = {
-        "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgr0",
-        "-s", std::to_string(width) + "x" + std::to_string(height),
-        "-framerate", std::to_string(rate), "-i", "-"};
+        "-hide_banner", "-loglevel",
+        "error",        "-y",
+        "-f",           "rawvideo",
+        "-pix_fmt",     "bgr0",
+        "-s",           std::to_string(width) + "x" + std::to_string(height),
+        "-framerate",   std::to_string(rate),
+        "-i",           "-"};
     for (std::string& argument : codecArguments(settings.format)) arguments.push_back(argument);
     arguments.push_back("-an");
     arguments.push_back(temporaryVideoPath(settings));
@@ -86,7 +97,7 @@ void addVideoFrame(VideoCapture& capture, const IndexedFrame& frame, Nanos time)
     capture.lastMode = frame.mode;
 
     frameToRgb(frame, capture.native.data());
-    const int height = static_cast<int>(capture.scaled.size()) / videoWidthFor(capture.settings.height & ~1);
+    const int height = videoHeight(capture.settings);
     prepareSharpScaler(capture.scaler, frame.width, frame.height, videoWidthFor(height), height);
     scaleSharp(capture.scaler, capture.native.data(), capture.scaled.data());
     if (capture.settings.timing == VideoTiming::fixed60) {
@@ -114,7 +125,8 @@ std::string nativeTimestampExpression(const std::vector<FrameRun>& runs, int64_t
                       static_cast<unsigned long long>(runs[i].firstFrame), runs[i].period,
                       static_cast<long long>(1'000'000'000 / units));
         if (i + 1 < runs.size()) {
-            expression += "if(lt(N\\," + std::to_string(runs[i + 1].firstFrame) + ")\\," + term + "\\,";
+            expression +=
+                "if(lt(N\\," + std::to_string(runs[i + 1].firstFrame) + ")\\," + term + "\\,";
         } else {
             expression += term;
         }
@@ -130,15 +142,16 @@ bool finishVideoCapture(VideoCapture& capture, Nanos endTime, const AudioFormat&
     }
     const bool encoded = finishFfmpeg(capture.encoder);
     if (capture.error.empty() && !encoded) capture.error = "ffmpeg could not encode the frames";
-    if (capture.error.empty() && capture.framesWritten == 0) capture.error = "no frame was captured";
+    if (capture.error.empty() && capture.framesWritten == 0)
+        capture.error = "no frame was captured";
 
     const std::string videoPart = temporaryVideoPath(capture.settings);
     const std::string audioPart = temporaryAudioPath(capture.settings);
     if (capture.error.empty()) writeWav(audioPart, audioFormat, samples, capture.error);
     if (capture.error.empty()) {
-        std::vector<std::string> arguments = {"-hide_banner", "-loglevel", "error", "-y",
-                                              "-i", videoPart, "-i", audioPart,
-                                              "-map", "0:v", "-map", "1:a", "-c:v", "copy"};
+        std::vector<std::string> arguments = {"-hide_banner", "-loglevel", "error",   "-y",   "-i",
+                                              videoPart,      "-i",        audioPart, "-map", "0:v",
+                                              "-map",         "1:a",       "-c:v",    "copy"};
         if (capture.settings.timing == VideoTiming::native) {
             arguments.push_back("-bsf:v");
             const int64_t units = timestampUnits(capture.settings.path);

@@ -26,9 +26,9 @@ inline constexpr int textBytes = textColumns * textRows * 2;  // character, attr
 
 struct Display {
     VideoMode mode = VideoMode::text80x25;
-    Screen chunky{};                                        // mode 13h
+    Screen chunky{};                                          // mode 13h
     std::array<std::array<uint8_t, planeBytes>, 4> planes{};  // mode 12h, plane k = colour bit k
-    std::array<uint8_t, textBytes> text{};                  // mode 03h: char at even, attribute at odd
+    std::array<uint8_t, textBytes> text{};  // mode 03h: char at even, attribute at odd
 
     Palette dac{};
     uint8_t pelMask = 0xFF;
@@ -75,5 +75,5 @@ void writePlanes(Display& display, uint16_t offset, const uint8_t* bytes, int co
 void latchRetrace(Display& display);
 
 // The 16 BIOS default colours and the default mode 13h DAC.
-const Palette& defaultEgaDac();   // mode 12h and text mode: DAC 0-63 EGA colours, rest black
-const Palette& defaultVgaDac();   // mode 13h
+const Palette& defaultEgaDac();  // mode 12h and text mode: DAC 0-63 EGA colours, rest black
+const Palette& defaultVgaDac();  // mode 13h

@@ -34,4 +34,3 @@ int timerStopFrameSync() {
     m.timer.preRetrace = nullptr;
     return 0;
 }
-

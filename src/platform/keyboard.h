@@ -31,5 +31,5 @@ bool pushKey(KeyBuffer& buffer, KeyPress key);  // false when full
 bool popKey(KeyBuffer& buffer, KeyPress& key);  // false when empty
 
 // Keyboard services for the show (sync points).
-bool keyPressed();  // a key press is waiting
+bool keyPressed();   // a key press is waiting
 KeyPress readKey();  // waits for one and takes it

@@ -77,7 +77,9 @@ void serviceRetraces(Machine& m, Nanos now) {
 
 }  // namespace
 
-Machine& machine() { return theMachine; }
+Machine& machine() {
+    return theMachine;
+}
 
 Nanos retraceTime(VideoMode mode, uint64_t index) {
     // Exact integer time of retrace `index` after a mode set, so long runs never drift: split
@@ -125,7 +127,9 @@ int runMainFlow(Host& host, void (*mainFlow)()) {
     return status;
 }
 
-void exitProgram(int status) { throw ProgramExit{status}; }
+void exitProgram(int status) {
+    throw ProgramExit{status};
+}
 
 void addShutdownHook(ShutdownHook hook) {
     ShutdownHook* hooks = theMachine.shutdownHooks;
@@ -171,8 +175,16 @@ void setVideoMode(VideoMode mode) {
     m.nextRetrace = 0;
 }
 
-void markScene(const char* name) { theMachine.host->sceneStarted(name); }
+void markScene(const char* name) {
+    theMachine.host->sceneStarted(name);
+}
 
-std::time_t timeOfDay() { return theMachine.host->timeOfDay(); }
-void writeStdout(std::string_view text) { theMachine.host->writeOut(text); }
-void writeStderr(std::string_view text) { theMachine.host->writeErr(text); }
+std::time_t timeOfDay() {
+    return theMachine.host->timeOfDay();
+}
+void writeStdout(std::string_view text) {
+    theMachine.host->writeOut(text);
+}
+void writeStderr(std::string_view text) {
+    theMachine.host->writeErr(text);
+}

@@ -14,7 +14,7 @@ using ShutdownHook = void (*)();
 
 struct FrameTimerState {
     bool running = false;
-    uint16_t length = 0;      // in timer units (1193182 Hz)
+    uint16_t length = 0;        // in timer units (1193182 Hz)
     Nanos lastTickRetrace = 0;  // the retrace the current period counts from
     void (*preRetrace)() = nullptr;
     uint32_t ticks = 0;  // pre-retrace callbacks made so far

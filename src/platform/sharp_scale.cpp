@@ -61,9 +61,9 @@ void scaleSharp(const SharpScaler& scaler, const uint32_t* source, uint32_t* tar
         const uint32_t* upper = source + size_t(row.first) * scaler.sourceWidth;
         const uint32_t* lower = source + size_t(row.second) * scaler.sourceWidth;
         for (const SharpScaler::Tap& column : scaler.columns) {
-            const uint32_t top = column.weight == 0
-                                     ? upper[column.first]
-                                     : blend(upper[column.first], upper[column.second], column.weight);
+            const uint32_t top = column.weight == 0 ? upper[column.first]
+                                                    : blend(upper[column.first],
+                                                            upper[column.second], column.weight);
             if (row.weight == 0) {
                 *target++ = top;
                 continue;

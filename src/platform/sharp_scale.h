@@ -16,8 +16,8 @@ struct RgbImage {
 // stream of frames allocates nothing and does no division per pixel.
 struct SharpScaler {
     struct Tap {
-        int32_t first;   // source index of the left (upper) neighbour
-        int32_t second;  // source index of the right (lower) neighbour
+        int32_t first;    // source index of the left (upper) neighbour
+        int32_t second;   // source index of the right (lower) neighbour
         uint32_t weight;  // of the second, 0..256
     };
     int sourceWidth = 0;

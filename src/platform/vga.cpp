@@ -2,9 +2,13 @@
 
 #include "platform/machine.h"
 
-Screen& screenMemory() { return machine().display.chunky; }
+Screen& screenMemory() {
+    return machine().display.chunky;
+}
 
-uint8_t* textMemory() { return machine().display.text.data(); }
+uint8_t* textMemory() {
+    return machine().display.text.data();
+}
 
 void setTextCursor(uint8_t row, uint8_t column, bool visible) {
     Display& display = machine().display;
@@ -17,15 +21,21 @@ void loadDac(uint8_t firstEntry, const uint8_t* components, int entryCount) {
     writeDac(machine().display, firstEntry, components, entryCount);
 }
 
-void setMapMask(uint8_t planeMask) { machine().display.mapMask = planeMask & 0x0F; }
+void setMapMask(uint8_t planeMask) {
+    machine().display.mapMask = planeMask & 0x0F;
+}
 
 void setAttributePalette(const uint8_t* table, uint8_t first, uint8_t count) {
     writeAttributePalette(machine().display, table, first, count);
 }
 
-void setDisplayStart(uint16_t address) { machine().display.startAddress = address; }
+void setDisplayStart(uint16_t address) {
+    machine().display.startAddress = address;
+}
 
-void setLineCompare(uint16_t scanLine) { writeLineCompare(machine().display, scanLine); }
+void setLineCompare(uint16_t scanLine) {
+    writeLineCompare(machine().display, scanLine);
+}
 
 void writeDisplayMemory(uint16_t offset, const uint8_t* bytes, int count) {
     writePlanes(machine().display, offset, bytes, count);

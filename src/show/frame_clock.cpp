@@ -11,9 +11,13 @@ uint32_t ticks = 0;
 
 }  // namespace
 
-void frameTick() { ++ticks; }
+void frameTick() {
+    ++ticks;
+}
 
-void resetFrameCount() { ticks = 0; }
+void resetFrameCount() {
+    ticks = 0;
+}
 
 uint32_t frameCount() {
     syncPoint();
@@ -44,4 +48,6 @@ int fadeOutMusic() {
     return deviceSetMasterVolume(0);
 }
 
-int restoreMusicVolume() { return deviceSetMasterVolume(64); }
+int restoreMusicVolume() {
+    return deviceSetMasterVolume(64);
+}

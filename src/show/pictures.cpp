@@ -70,12 +70,15 @@ void blitPicture(int16_t x, int16_t y, uint16_t width, uint16_t height, const Pi
     Screen& screen = screenMemory();
     for (int row = top; row < bottom; ++row) {
         const uint32_t from = uint32_t(row - y) * width + uint32_t(left - x);
-        const uint32_t count = std::min<uint32_t>(right - left, pixels.size - std::min(from, pixels.size));
+        const uint32_t count =
+            std::min<uint32_t>(right - left, pixels.size - std::min(from, pixels.size));
         std::memcpy(&screen[row * screenWidth + left], pixels.data() + from, count);
     }
 }
 
-void clearScreen() { screenMemory().fill(0); }
+void clearScreen() {
+    screenMemory().fill(0);
+}
 
 void copyToScreen(const PixelBlock& pixels) {
     Screen& screen = screenMemory();

@@ -13,7 +13,9 @@
 namespace {
 
 int hookCalls = 0;
-void countHook() { ++hookCalls; }
+void countHook() {
+    ++hookCalls;
+}
 
 }  // namespace
 

@@ -21,7 +21,8 @@ TEST(SharpScale, WholeFactorsRepeatPixelsExactly) {
     scaleSharp(source, target);
     for (int y = 0; y < target.height; ++y) {
         for (int x = 0; x < target.width; ++x) {
-            ASSERT_EQ(target.pixels[size_t(y) * 1600 + x], source.pixels[size_t(y / 6) * 320 + x / 5])
+            ASSERT_EQ(target.pixels[size_t(y) * 1600 + x],
+                      source.pixels[size_t(y / 6) * 320 + x / 5])
                 << x << "," << y;
         }
     }

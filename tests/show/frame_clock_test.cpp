@@ -191,7 +191,8 @@ TEST(MusicVolume, FadeOutTakes128TicksFromFullVolumeAndEndsInSilence) {
     const std::vector<int16_t>& audio = currentAudio;
     ASSERT_LT(fadeEnd, waitEnd);
     int peakBefore = 0;
-    for (size_t i = 0; i < fadeStart; ++i) peakBefore = std::max(peakBefore, std::abs(int{audio[i]}));
+    for (size_t i = 0; i < fadeStart; ++i)
+        peakBefore = std::max(peakBefore, std::abs(int{audio[i]}));
     EXPECT_GT(peakBefore, 1000);
     for (size_t i = fadeEnd; i < waitEnd; ++i) ASSERT_EQ(audio[i], 0) << i;
 }

@@ -27,7 +27,8 @@ void writeShowData() {
     for (const char* name : {"ppre.vek", "abom.vek", "c96ad.vek"}) {
         TempDir::write(name, vekBytes(320, 200, 64000, 63, std::vector<uint8_t>(64000, 1)));
     }
-    TempDir::write("blowfrk.vek", vekBytes(115, 49, 115 * 49, 63, std::vector<uint8_t>(115 * 49, 1)));
+    TempDir::write("blowfrk.vek",
+                   vekBytes(115, 49, 115 * 49, 63, std::vector<uint8_t>(115 * 49, 1)));
     TempDir::write("titfrk.vek", vekBytes(320, 120, 38400, 63, std::vector<uint8_t>(38400, 1)));
 }
 
@@ -44,7 +45,8 @@ struct ShowRun {
 ShowRun runWithSetupKeys(std::vector<KeyPress> setupKeys) {
     ShowRun run;
     HeadlessOptions options;
-    for (size_t i = 0; i < setupKeys.size(); ++i) options.keys.push_back({0, 35 * (i + 1), setupKeys[i]});
+    for (size_t i = 0; i < setupKeys.size(); ++i)
+        options.keys.push_back({0, 35 * (i + 1), setupKeys[i]});
     options.onTickFrame = [&run](const Display& display, uint32_t) {
         run.red.push_back(display.dac[3]);
         run.modes.push_back(display.mode);
@@ -66,16 +68,19 @@ struct Timeline {
     std::vector<uint8_t> red;
     void black() { red.push_back(0); }
     void fadeIn() {
-        for (int step = 1; step <= 64; ++step) red.push_back(static_cast<uint8_t>(std::min(step, 63)));
+        for (int step = 1; step <= 64; ++step)
+            red.push_back(static_cast<uint8_t>(std::min(step, 63)));
     }
     void hold(int ticks, uint8_t level) { red.insert(red.end(), ticks, level); }
     void fadeOut() {
-        for (int step = 1; step <= 64; ++step) red.push_back(static_cast<uint8_t>(std::max(63 - step, 0)));
+        for (int step = 1; step <= 64; ++step)
+            red.push_back(static_cast<uint8_t>(std::max(63 - step, 0)));
     }
 };
 
 std::vector<uint8_t> slice(const std::vector<uint8_t>& all, size_t first, size_t count) {
-    return {all.begin() + std::min(first, all.size()), all.begin() + std::min(first + count, all.size())};
+    return {all.begin() + std::min(first, all.size()),
+            all.begin() + std::min(first + count, all.size())};
 }
 
 }  // namespace
@@ -98,7 +103,8 @@ TEST(ShowSequence, PlaysEveryPhaseForItsTicksAndEndsWithTheClosingLine) {
 
     // At the end: "c96ad.vek" and the last music fade, every tick on every second retrace.
     Timeline closing;
-    closing.black(), closing.fadeIn(), closing.hold(210, 63), closing.fadeOut(), closing.hold(128, 0);
+    closing.black(), closing.fadeIn(), closing.hold(210, 63), closing.fadeOut(),
+        closing.hold(128, 0);
     ASSERT_GT(run.red.size(), opening.red.size() + closing.red.size());
     const size_t closingStart = run.red.size() - closing.red.size();
     EXPECT_EQ(slice(run.red, closingStart, closing.red.size()), closing.red);
@@ -109,8 +115,8 @@ TEST(ShowSequence, PlaysEveryPhaseForItsTicksAndEndsWithTheClosingLine) {
 
     // Before the end scroller's first tick in mode 12h: the black hold and the first music fade,
     // 64 + 128 ticks of black in mode 13h, each on its own retrace.
-    const size_t scroller = std::find(run.modes.begin(), run.modes.end(), VideoMode::planar640x480) -
-                            run.modes.begin();
+    const size_t scroller =
+        std::find(run.modes.begin(), run.modes.end(), VideoMode::planar640x480) - run.modes.begin();
     ASSERT_LT(scroller, closingStart);
     ASSERT_GT(scroller, 192u);
     EXPECT_EQ(slice(run.red, scroller - 192, 192), std::vector<uint8_t>(192, 0));

@@ -19,8 +19,7 @@ struct Result {
 
 Result capture(const std::string& arguments, bool quiet = true) {
     const std::string command = std::string(FRELK_CAPTURE) + (quiet ? " --quiet" : "") +
-                                " --data " FRELK_DATA_DIR " " +
-                                arguments + " 2>&1";
+                                " --data " FRELK_DATA_DIR " " + arguments + " 2>&1";
     Result result;
     std::FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -86,15 +85,15 @@ TEST(Capture, AContactSheetHasAFrameOfEveryPartShown) {
         return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
                uint32_t(uint8_t(png[at + 2])) << 8 | uint8_t(png[at + 3]);
     };
-    EXPECT_EQ(big32(16), 4u * 320);        // IHDR width
+    EXPECT_EQ(big32(16), 4u * 320);         // IHDR width
     EXPECT_EQ(big32(20), 2u * (240 + 20));  // two rows of cells with their labels
 }
 
 TEST(CaptureOptions, ParsesListsRangesAndKeys) {
     std::string error;
-    auto options = parseCaptureOptions(
-        {"--png-at", "5,10-20/5", "--key", "300:Esc", "--setup-keys", "Down,Enter", "--time-of-day", "7"},
-        error);
+    auto options = parseCaptureOptions({"--png-at", "5,10-20/5", "--key", "300:Esc", "--setup-keys",
+                                        "Down,Enter", "--time-of-day", "7"},
+                                       error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->pngTicks, (std::set<uint32_t>{5, 10, 15, 20}));
     EXPECT_EQ(options->timeOfDay, 7);

@@ -31,8 +31,8 @@ int capture(const std::string& arguments) {
 }
 
 std::string probe(const std::string& file, const std::string& stream, const std::string& entries) {
-    return run("ffprobe -v error -select_streams " + stream + " -count_frames -show_entries stream=" +
-               entries + " -of default=nw=1:nk=1 " + file);
+    return run("ffprobe -v error -select_streams " + stream +
+               " -count_frames -show_entries stream=" + entries + " -of default=nw=1:nk=1 " + file);
 }
 
 }  // namespace
@@ -42,8 +42,9 @@ TEST(Video, AShortRangeHasItsFramesAtTheirOwnRateWithMusicAndA43Picture) {
     ASSERT_EQ(capture("--to 140 --video short.mkv --video-format lossless --height 240"), 0);
     // Ticks 1 to 140 in mode 13h: one frame each, 70.086 a second.
     EXPECT_EQ(probe("short.mkv", "v:0", "width,height,nb_read_frames"), "320\n240\n140\n");
-    const double duration = std::stod(run("ffprobe -v error -show_entries format=duration "
-                                          "-of default=nw=1:nk=1 short.mkv"));
+    const double duration =
+        std::stod(run("ffprobe -v error -show_entries format=duration "
+                      "-of default=nw=1:nk=1 short.mkv"));
     EXPECT_NEAR(duration, 140 / 70.0863, 0.03);
     EXPECT_EQ(probe("short.mkv", "a:0", "codec_name,sample_rate,channels"), "flac\n44100\n2\n");
 
@@ -77,7 +78,8 @@ TEST(Video, TheMusicStartsWithTheFirstFadeIn) {
 TEST(Video, TheWholeShowIsTheSameWhenCapturedTwice) {
     TempDir dir;
     for (const char* name : {"one.mkv", "two.mkv"}) {
-        ASSERT_EQ(capture(std::string("--video ") + name + " --video-format lossless --height 100"), 0);
+        ASSERT_EQ(capture(std::string("--video ") + name + " --video-format lossless --height 100"),
+                  0);
     }
     const std::string hashOne = run("ffmpeg -v error -i one.mkv -map 0 -f hash -hash sha256 -");
     EXPECT_FALSE(hashOne.empty());

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "data/lcg.h"
 #include "data/canvas.h"
+#include "data/lcg.h"
 #include "data/show_pictures.h"
 
 namespace {

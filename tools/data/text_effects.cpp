@@ -19,7 +19,6 @@ void addTextGlow(Canvas& image, const Mask& text, int left, int top, int radius,
     addMask(image, blurMask(text, radius), left, top, colour, strength);
 }
 
-void paintTextOutline(Canvas& image, const Mask& text, int left, int top, int radius,
-                      Rgb colour) {
+void paintTextOutline(Canvas& image, const Mask& text, int left, int top, int radius, Rgb colour) {
     paintMask(image, dilateMask(text, radius), left, top, [colour](int, int) { return colour; });
 }

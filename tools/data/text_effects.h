@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "data/mask.h"
 #include "data/canvas.h"
+#include "data/mask.h"
 
 // Left edge that centres the mask in an area of the given width.
 int centredLeft(int areaWidth, const Mask& mask);

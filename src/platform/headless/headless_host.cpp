@@ -21,7 +21,9 @@ bool HeadlessHost::Output::open(const AudioFormat& requested, AudioSource& pulle
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
 
-Nanos HeadlessHost::now() { return now_; }
+Nanos HeadlessHost::now() {
+    return now_;
+}
 
 void HeadlessHost::sleepUntil(Nanos deadline) {
     if (deadline <= now_) return;
@@ -33,11 +35,13 @@ void HeadlessHost::mixUntil(Nanos deadline) {
     if (output_.source == nullptr) return;
     if (audioStart_ < 0) audioStart_ = now_;
     const uint32_t rate = output_.format.rate;
-    const size_t frames = static_cast<size_t>(audioFramesAt(deadline, rate) - audioFramesAt(now_, rate));
+    const size_t frames =
+        static_cast<size_t>(audioFramesAt(deadline, rate) - audioFramesAt(now_, rate));
     const size_t samples = frames * output_.format.channels;
     if (mixBuffer_.size() < samples) mixBuffer_.resize(samples);
     output_.source->mix(mixBuffer_.data(), frames);
-    if (options_.keepAudio) audio_.insert(audio_.end(), mixBuffer_.begin(), mixBuffer_.begin() + samples);
+    if (options_.keepAudio)
+        audio_.insert(audio_.end(), mixBuffer_.begin(), mixBuffer_.begin() + samples);
 }
 
 void HeadlessHost::latchFrame(const Display& display, bool ticked, uint32_t ticks) {
@@ -58,7 +62,8 @@ std::optional<int> HeadlessHost::pollInput(KeyBuffer& keys, uint32_t ticks) {
         lastTicks_ = ticks;
         lastProgress_ = now_;
     } else if (now_ - lastProgress_ > Nanos{options_.stuckSeconds} * nanosPerSecond) {
-        writeErr("headless run stopped: the show waits for a key or a frame tick that cannot come\n");
+        writeErr(
+            "headless run stopped: the show waits for a key or a frame tick that cannot come\n");
         return stuckStatus;
     }
     return std::nullopt;
@@ -82,4 +87,6 @@ void HeadlessHost::writeErr(std::string_view text) {
     if (options_.echo) std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-std::span<AudioOutput* const> HeadlessHost::audioOutputs() { return outputs_; }
+std::span<AudioOutput* const> HeadlessHost::audioOutputs() {
+    return outputs_;
+}

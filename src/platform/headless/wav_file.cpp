@@ -12,8 +12,8 @@ void putLittle(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 
 }  // namespace
 
-bool writeWav(const std::string& path, const AudioFormat& format,
-              std::span<const int16_t> samples, std::string& error) {
+bool writeWav(const std::string& path, const AudioFormat& format, std::span<const int16_t> samples,
+              std::string& error) {
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     const uint32_t blockAlign = format.channels * 2u;
     std::vector<uint8_t> header;

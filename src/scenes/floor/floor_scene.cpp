@@ -64,7 +64,8 @@ void runFloorScene() {
     {
         // Like every picture of the show, a missing one ends the program with its reason.
         const PixelBlock floorPixels = loadShowPicture("floormap.vek", width, height, floorPalette);
-        const PixelBlock logo = loadShowPicture("floorlog.vek", logoWidth, logoHeight, shownPalette);
+        const PixelBlock logo =
+            loadShowPicture("floorlog.vek", logoWidth, logoHeight, shownPalette);
         // A floor picture of fewer than 128x128 bytes reads as texel 0 past its data.
         std::memcpy(work.texture.data(), floorPixels.data(),
                     std::min<size_t>(floorPixels.size, work.texture.size()));
