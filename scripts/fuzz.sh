@@ -12,7 +12,7 @@ targets=(picture font module)
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DFRELK_FUZZ=ON -DFRELK_TESTS=OFF -DFRELK_BENCH=OFF >/dev/null
+  -DFRELK_FUZZ=ON -DFRELK_TESTS=OFF -DFRELK_BENCH=OFF -DFRELK_WERROR=ON >/dev/null
 cmake --build "$dir" --target data "${targets[@]/%/_fuzz}"
 
 # Seeds. The font target reads a 16-bit font length, the font, then text lines.
