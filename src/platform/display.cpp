@@ -159,10 +159,11 @@ void writeDac(Display& display, uint8_t firstEntry, const uint8_t* components, i
     }
 }
 
-// Only registers 00h-0Fh are palette registers, each six bits wide.
+// The table is laid out by register number, so register r takes entry r; first and count only
+// choose which registers are written. Only 00h-0Fh are palette registers, each six bits wide.
 void writeAttributePalette(Display& display, const uint8_t* table, uint8_t first, uint8_t count) {
-    for (int i = 0; i < count && first + i < 16; ++i) {
-        display.attributePalette[first + i] = table[i] & 0x3F;
+    for (int r = first; r < first + count && r < 16; ++r) {
+        display.attributePalette[r] = table[r] & 0x3F;
     }
 }
 

@@ -64,6 +64,7 @@ void resetDisplay(Display& display, VideoMode mode);
 // Register-level operations on a Display. The show calls the wrappers in vga.h, which act on the
 // machine's one Display and keep the frame clock in step with mode changes.
 void writeDac(Display& display, uint8_t firstEntry, const uint8_t* components, int entryCount);
+// Attribute palette registers first to first + count - 1, register r from table[r].
 void writeAttributePalette(Display& display, const uint8_t* table, uint8_t first, uint8_t count);
 void writeLineCompare(Display& display, uint16_t line);
 // A byte written at `offset` of the A000h window in mode 12h: it lands in every plane enabled in

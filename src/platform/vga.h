@@ -15,6 +15,8 @@ void setTextCursor(uint8_t row, uint8_t column, bool visible);
 // DAC load through ports 3C8h/3C9h.
 void loadDac(uint8_t firstEntry, const uint8_t* components, int entryCount);
 void setMapMask(uint8_t planeMask);
+// Attribute palette registers first to first + count - 1, each from the table entry of its own
+// number.
 void setAttributePalette(const uint8_t* table, uint8_t first, uint8_t count);
 void setDisplayStart(uint16_t address);
 void setLineCompare(uint16_t scanLine);

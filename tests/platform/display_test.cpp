@@ -190,16 +190,21 @@ TEST(Registers, DacWritesKeepSixBitsAndTheIndexWrapsAfter255) {
     expectEntry(display->dac, 253, {0, 0, 0});
 }
 
-TEST(Registers, AttributePaletteWritesStopAtRegister0Fh) {
+TEST(Registers, AttributePaletteRegisterRTakesTableEntryRUpToRegister0Fh) {
     auto display = std::make_unique<Display>();
     resetDisplay(*display, VideoMode::planar640x480);
-    const uint8_t table[] = {0x11, 0x22, 0xFF, 0x33};
-    writeAttributePalette(*display, table, 14, 4);
+    std::array<uint8_t, 18> table{};
+    for (size_t r = 0; r < table.size(); ++r) table[r] = static_cast<uint8_t>(0x20 + r);
+    table[2] = 0xFF;
+    writeAttributePalette(*display, table.data(), 2, 2);
+    EXPECT_EQ(display->attributePalette[1], 0x01);
+    EXPECT_EQ(display->attributePalette[2], 0x3F);  // the registers are six bits wide
+    EXPECT_EQ(display->attributePalette[3], 0x23);
+    EXPECT_EQ(display->attributePalette[4], 0x04);
+    writeAttributePalette(*display, table.data(), 14, 4);
     EXPECT_EQ(display->attributePalette[13], 0x3D);
-    EXPECT_EQ(display->attributePalette[14], 0x11);
-    EXPECT_EQ(display->attributePalette[15], 0x22);
-    writeAttributePalette(*display, table + 2, 0, 1);
-    EXPECT_EQ(display->attributePalette[0], 0x3F);  // the registers are six bits wide
+    EXPECT_EQ(display->attributePalette[14], 0x2E);
+    EXPECT_EQ(display->attributePalette[15], 0x2F);
 }
 
 TEST(Registers, LineCompareKeepsTenBits) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -122,7 +123,9 @@ TEST_F(ScanOutTest, AttributeControllerMapsPixelsToDacIndices) {
         SCOPED_TRACE(c.what);
         resetDisplay(*display, VideoMode::planar640x480);
         if (c.paletteValue != 0) {
-            writeAttributePalette(*display, &c.paletteValue, c.pixel, 1);
+            std::array<uint8_t, 16> table{};
+            table[c.pixel] = c.paletteValue;
+            writeAttributePalette(*display, table.data(), c.pixel, 1);
         }
         display->attributeMode = c.attributeMode;
         display->colourSelect = c.colourSelect;
