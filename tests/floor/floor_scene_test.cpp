@@ -170,26 +170,34 @@ TEST(FloorScene, AKeyEndsTheSceneBeforeTheNextPassAndIsConsumed) {
     }
 }
 
-TEST(FloorScene, FailuresEndTheProgramWithStatus255) {
+// Both pictures are loaded before either is tested, so a failing floor picture still costs the
+// logo's block; when both fail, the floor's reason is the one given.
+TEST(FloorScene, FailuresEndTheProgramWithStatus255AfterBothPicturesAreLoaded) {
     struct Case {
         const char* name;
         const char* missing;
         uint32_t failingBlock;
+        uint32_t requests;
         const char* err;
     };
-    for (Case c : {Case{"tables", nullptr, 1, ": Cannot allocate memory\n"},
-                   Case{"floor block", nullptr, 2, ": Cannot allocate memory\n"},
-                   Case{"logo block", nullptr, 3, ": Cannot allocate memory\n"},
-                   Case{"floor file", "floormap.vek", 0, ": No such file or directory\n"},
-                   Case{"logo file", "floorlog.vek", 0, ": No such file or directory\n"}}) {
+    for (Case c : {Case{"tables", nullptr, 1, 1, ": Cannot allocate memory\n"},
+                   Case{"floor block", nullptr, 2, 3, ": Cannot allocate memory\n"},
+                   Case{"logo block", nullptr, 3, 3, ": Cannot allocate memory\n"},
+                   Case{"floor file", "floormap.vek", 0, 2, ": No such file or directory\n"},
+                   Case{"logo file", "floorlog.vek", 0, 2, ": No such file or directory\n"},
+                   Case{"floor file, then the logo block", "floormap.vek", 2, 2,
+                        ": No such file or directory\n"}}) {
         TempDir dir;
         writePictures();
         if (c.missing != nullptr) std::filesystem::remove(c.missing);
         failBlockRequest(c.failingBlock);
+        const uint32_t before = blockRequests();
         const SceneRun run = runScene(runFloorScene);
+        const uint32_t requests = blockRequests() - before;
         failBlockRequest(0);
         EXPECT_EQ(run.status, 255) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(requests, c.requests) << c.name;
         EXPECT_EQ(blocksInUse(), 0u) << c.name;
     }
 }

@@ -27,6 +27,7 @@ struct Requester {
     const char* what;
     uint32_t blocks;
     Outcome outcome;
+    uint32_t requestsAfter = 0;  // blocks still asked for after a refusal, before the end
 };
 
 const std::vector<Requester> requesters = {
@@ -39,7 +40,8 @@ const std::vector<Requester> requesters = {
     {"frelk2.vek, frelk3.vek, frelk4.vek", 3, noMemory},
     {"texture.VEK", 1, noMemory},
     {"floor tables", 1, noMemory},
-    {"floormap.vek, floorlog.vek", 2, noMemory},
+    {"floormap.vek", 1, noMemory, 1},  // the logo is loaded before the floor is tested
+    {"floorlog.vek", 1, noMemory},
     {"abom.vek", 1, noMemory},
     {"torus tables", 8, noMemory},
     {"woo.vek", 1, playsOn},  // the torus turns without its overlay
@@ -99,9 +101,9 @@ TEST_P(FailingBlock, EndsAsDocumentedAndLeavesNothingBehind) {
     EXPECT_EQ(end.out, end.status == 0 ? closingLine : "");
     EXPECT_EQ(end.blocksLeft, 0u);
     EXPECT_FALSE(end.soundLeftPlaying);
-    // A run that ends at the refusal ends there.
+    // A run that ends at the refusal ends there, once the requests that come before its test.
     if (end.status != 0) {
-        EXPECT_EQ(requests, n);
+        EXPECT_EQ(requests, n + requester.requestsAfter);
     }
 }
 

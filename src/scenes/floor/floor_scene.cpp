@@ -4,16 +4,15 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "platform/blocks.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
 #include "platform/vga.h"
 #include "scenes/floor/floor_fade.h"
 #include "scenes/floor/floor_motion.h"
 #include "scenes/floor/floor_rows.h"
 #include "scenes/floor/floor_tables.h"
+#include "show/failure.h"
 #include "show/frame_clock.h"
 #include "show/palette.h"
 #include "show/pictures.h"
@@ -30,12 +29,6 @@ struct FloorWork {
 // Entries 200 to 255 belong to the logo; the floor's bands stay below them.
 constexpr size_t logoFirstComponent = 200 * 3;
 
-// Status 255 with the reason: a status of 0 here would report the failure as success.
-[[noreturn]] void failForMemory() {
-    writeStderr(std::string(": ") + std::strerror(ENOMEM) + "\n");
-    exitProgram(255);
-}
-
 void fadeInLogo(Palette& shownPalette, const Palette& floorPalette) {
     for (int step = 0; step < 64; ++step) {
         stepPaletteToward(shownPalette, floorPalette, logoFirstComponent);
@@ -51,7 +44,7 @@ void runFloorScene() {
     uint32_t lastFrame = frameCount() - 1;
 
     const Block workBlock = obtainBlock(sizeof(FloorWork));
-    if (!workBlock) failForMemory();
+    if (!workBlock) endWithError(ENOMEM);
     FloorWork& work = *new (workBlock.get()) FloorWork{};
     buildFloorTables(work.tables);
 
@@ -62,10 +55,15 @@ void runFloorScene() {
     uint16_t logoWidth = 0;
     uint16_t logoHeight = 0;
     {
-        // Like every picture of the show, a missing one ends the program with its reason.
-        const PixelBlock floorPixels = loadShowPicture("floormap.vek", width, height, floorPalette);
-        const PixelBlock logo =
-            loadShowPicture("floorlog.vek", logoWidth, logoHeight, shownPalette);
+        // Both pictures are loaded before either is tested, and the floor's failure is the one
+        // reported when both fail. Like every picture of the show, one that cannot be loaded
+        // ends the program with its reason.
+        const PixelBlock floorPixels = loadPicture("floormap.vek", width, height, floorPalette);
+        const int floorError = errno;
+        const PixelBlock logo = loadPicture("floorlog.vek", logoWidth, logoHeight, shownPalette);
+        const int logoError = errno;
+        if (!floorPixels) endWithError(floorError);
+        if (!logo) endWithError(logoError);
         // A floor picture of fewer than 128x128 bytes reads as texel 0 past its data.
         std::memcpy(work.texture.data(), floorPixels.data(),
                     std::min<size_t>(floorPixels.size, work.texture.size()));

@@ -2,21 +2,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <span>
-#include <string>
 #include <type_traits>
 
 #include "platform/blocks.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
 #include "platform/vga.h"
 #include "scenes/torus/face_order.h"
 #include "scenes/torus/gouraud_fill.h"
 #include "scenes/torus/torus_fade.h"
 #include "scenes/torus/torus_mesh.h"
 #include "scenes/torus/torus_transform.h"
+#include "show/failure.h"
 #include "show/frame_clock.h"
 #include "show/palette.h"
 #include "show/pictures.h"
@@ -28,20 +26,13 @@ constexpr int overlayHeight = 9;
 constexpr int overlayLeft = 135;
 constexpr int overlayTop = 1;
 
-// Running out of memory is a failure: the system's text for it and status 255, never the 0 of a
-// normal end.
-[[noreturn]] void failForMemory() {
-    writeStderr(std::string(": ") + std::strerror(ENOMEM) + "\n");
-    exitProgram(255);
-}
-
 // A table of plain records in a block of its own. The block comes zero-filled, and its bytes
 // begin the records' lifetime, so a work face starts with depth 0 until it is first seen.
 template <typename T, size_t count>
 std::span<T, count> obtainTable(Block& block) {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
     block = obtainBlock(sizeof(T) * count);
-    if (!block) failForMemory();
+    if (!block) endWithError(ENOMEM);
     return std::span<T, count>(std::launder(reinterpret_cast<T*>(block.get())), count);
 }
 

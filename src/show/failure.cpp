@@ -1,0 +1,11 @@
+#include "show/failure.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/machine.h"
+
+void endWithError(int error) {
+    writeStderr(std::string(": ") + std::strerror(error) + "\n");
+    exitProgram(255);
+}
