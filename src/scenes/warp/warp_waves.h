@@ -5,9 +5,11 @@
 #include <cstdint>
 
 inline constexpr int waveEntries = 1440;
-// The bent look-up into widthWave reaches below index 0 (down to -79) when the bend swings the
-// rows left of the window: a period of lead-in entries makes those reads wrap modulo 360, the way
-// the wave itself repeats. widthWave index i lives at widthWave[widthWaveZero + i].
+// The bent look-up into widthWave reaches below index 0 when the bend swings the bottom rows at
+// the window's left edge far enough left: down to -15, first in the 364th frame (bendPhase 30,
+// wavePhase 0), over every phase pair the scene can reach. A period of lead-in entries makes
+// those reads wrap modulo 360, the way the wave itself repeats. widthWave index i lives at
+// widthWave[widthWaveZero + i].
 inline constexpr int widthWaveZero = 360;
 
 struct WarpWaves {
