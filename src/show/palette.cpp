@@ -18,9 +18,7 @@ void setPalette(const Palette& palette) {
 
 void fadeIn(Palette& shown, const Palette& target) {
     for (int step = 0; step < fadeSteps; ++step) {
-        for (size_t i = 0; i < shown.size(); ++i) {
-            if (shown[i] < target[i]) ++shown[i];
-        }
+        raisePalette(shown, target);
         setPalette(shown);
     }
 }
@@ -32,13 +30,9 @@ void fadeOut(Palette& palette) {
     }
 }
 
-void stepPaletteToward(Palette& shown, const Palette& target, size_t first, size_t end) {
+void raisePalette(Palette& shown, const Palette& target, size_t first, size_t end) {
     for (size_t i = first; i < end; ++i) {
-        if (shown[i] < target[i]) {
-            ++shown[i];
-        } else if (shown[i] > target[i]) {
-            --shown[i];
-        }
+        if (shown[i] < target[i]) ++shown[i];
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "platform/frame_timer.h"
@@ -155,6 +156,19 @@ TEST(Palette, FadesTakeSixtyFourTicksAndNeverOvershoot) {
         EXPECT_EQ(observed.tickDac[63 + tick], tick < 63 ? 63 - tick : 0) << tick;
         EXPECT_EQ(observed.tickDac[127 + tick], 0) << tick;  // black fade: still 64 uploads
     }
+}
+
+// The scenes fade in part of the palette with the same step as the show's fade-in.
+TEST(Palette, AFadeInStepRaisesOnlyComponentsBelowTheirTargetWithinItsRange) {
+    Palette shown{};
+    Palette target{};
+    const uint8_t before[] = {0, 5, 10, 63, 0};
+    const uint8_t goal[] = {3, 5, 4, 63, 9};
+    const uint8_t after[] = {0, 5, 10, 63, 1};  // component 599 is outside the step's range
+    std::copy(std::begin(before), std::end(before), shown.begin() + 599);
+    std::copy(std::begin(goal), std::end(goal), target.begin() + 599);
+    raisePalette(shown, target, 600, 604);
+    EXPECT_TRUE(std::equal(std::begin(after), std::end(after), shown.begin() + 599));
 }
 
 TEST(MusicVolume, FadeOutTakes128TicksFromFullVolumeAndEndsInSilence) {

@@ -31,7 +31,7 @@ constexpr size_t logoFirstComponent = 200 * 3;
 
 void fadeInLogo(Palette& shownPalette, const Palette& floorPalette) {
     for (int step = 0; step < 64; ++step) {
-        stepPaletteToward(shownPalette, floorPalette, logoFirstComponent);
+        raisePalette(shownPalette, floorPalette, logoFirstComponent);
         setPalette(shownPalette);
     }
 }
@@ -82,7 +82,7 @@ void runFloorScene() {
     while (!keyPressed()) {
         const FloorPass pass = decideFloorPass(fadeStep, motion.elapsedTicks);
         if (pass.paletteStep == FloorPaletteStep::fadeIn) {
-            stepPaletteToward(shownPalette, floorPalette, 0, logoFirstComponent);
+            raisePalette(shownPalette, floorPalette, 0, logoFirstComponent);
             setPalette(shownPalette);
         } else if (pass.paletteStep == FloorPaletteStep::fadeOut) {
             darkenPalette(floorPalette, 3);

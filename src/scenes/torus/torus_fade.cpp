@@ -20,8 +20,8 @@ void buildTorusPalette(Palette& palette) {
 // Two single steps rather than one of 2, so that a component one short of its goal stops there.
 const Palette* stepTorusFade(int32_t& fadeStep, Palette& shownPalette, Palette& targetPalette) {
     if (fadeStep < fadeInPasses) {
-        stepPaletteToward(shownPalette, targetPalette);
-        stepPaletteToward(shownPalette, targetPalette);
+        raisePalette(shownPalette, targetPalette);
+        raisePalette(shownPalette, targetPalette);
         ++fadeStep;
         return &shownPalette;
     }

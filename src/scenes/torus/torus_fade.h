@@ -17,7 +17,7 @@ inline constexpr int32_t torusRunSteps = 400;
 // Entry n of 0..254 is (n/8, n/4, n/8), black to (31, 63, 31); entry 255 is white.
 void buildTorusPalette(Palette& palette);
 
-// The pass's palette step: moves shownPalette toward targetPalette while fading in, or
+// The pass's palette step: raises shownPalette toward targetPalette while fading in, or lowers
 // targetPalette toward black while fading out, by up to 2 a component, and advances fadeStep.
 // Returns the palette to upload, or nullptr when the pass leaves the colours alone.
 const Palette* stepTorusFade(int32_t& fadeStep, Palette& shownPalette, Palette& targetPalette);

@@ -39,7 +39,7 @@ void runWarpScene() {
         const WarpPass pass = decideWarpPass(fadeStep, elapsedTicks);
         if (pass == WarpPass::leave) break;
         if (pass == WarpPass::fadeIn) {
-            stepPaletteToward(shownPalette, texturePalette);
+            raisePalette(shownPalette, texturePalette);
             setPalette(shownPalette);
         } else if (pass == WarpPass::fadeOut) {
             darkenPalette(texturePalette, 2);
