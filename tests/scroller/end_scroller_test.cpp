@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,11 +68,6 @@ ScrollRun runScroller(std::vector<ScriptedKey> keys = {},
     run.mode = machine().display.mode;
     entry = {};
     return run;
-}
-
-std::vector<uint8_t> generatedFont() {
-    std::ifstream in(FRELK_DATA_DIR "/nf5.dff", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void writeFile(const std::vector<uint8_t>& bytes) {

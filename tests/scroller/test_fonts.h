@@ -4,12 +4,20 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "font/dff_font.h"
 #include "scroller/text_renderer.h"
 
 using PixelRow = std::array<uint8_t, textRowBytes>;
+
+// The credits font as the build generated it.
+inline std::vector<uint8_t> generatedFont() {
+    std::ifstream in(FRELK_DATA_DIR "/nf5.dff", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // Pseudo-random ink on the covered rows of every plane, nothing beyond the width.
 inline DffGlyph makeGlyph(uint8_t width, uint8_t firstRow, uint8_t lastRow, uint16_t planes,
