@@ -129,7 +129,7 @@ std::optional<int> Program::wait(std::chrono::milliseconds timeout) {
         break;
     }
     int raw = 0;
-    if (waitpid(pid_, &raw, 0) != pid_) return std::nullopt;
+    if (wait4(pid_, &raw, 0, &usage_) != pid_) return std::nullopt;
     status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     return status_;
 }

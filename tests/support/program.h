@@ -3,6 +3,7 @@
 // of hanging the test.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -31,6 +32,8 @@ public:
 
     const std::string& out() const { return out_; }
     const std::string& err() const { return err_; }
+    // What the ended program used.
+    const rusage& usage() const { return usage_; }
 
 private:
     void drain(int& fd, std::string& into);
@@ -40,6 +43,7 @@ private:
     int outFd_ = -1;
     int errFd_ = -1;
     std::optional<int> status_;
+    rusage usage_{};
     std::string out_;
     std::string err_;
 };
