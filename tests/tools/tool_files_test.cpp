@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/file_checks.h"
 #include "../support/program.h"
 #include "../support/small_disk.h"
 #include "../support/temp_dir.h"
@@ -39,23 +40,6 @@ void writeInputs() {
     palette.fill(21);
     writeVek("in.vek", 4, 2, palette, std::vector<uint8_t>{0, 1, 1, 2, 2, 2, 7, 0});
     writePng("in.png", RgbaImage{2, 2, std::vector<uint8_t>(16, 200)}, false);
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 // What stands at the output path before the tool runs. "full" is a node of the kernel's device

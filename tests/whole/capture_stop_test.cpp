@@ -21,18 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/file_checks.h"
 #include "../support/program.h"
 #include "../support/temp_dir.h"
 
 namespace {
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // Processes whose parent is this one.
 std::vector<pid_t> children() {

@@ -1,15 +1,13 @@
 // The capture runner end to end, on the show's generated data.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/file_checks.h"
 #include "../support/program.h"
 #include "../support/small_disk.h"
 #include "../support/temp_dir.h"
@@ -22,25 +20,6 @@ ProgramRun capture(const std::vector<std::string>& arguments, bool quiet = true)
     if (quiet) args.push_back("--quiet");
     args.insert(args.end(), arguments.begin(), arguments.end());
     return runProgram({args, {}, false});
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 const std::string closingLine = "Frelkfest... Stick it in ya head\n";

@@ -19,10 +19,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (asksForHelp(args)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    if (printedHelp(args, kUsage)) return 0;
     const auto option = std::find_if(args.begin(), args.end(), looksLikeOption);
     if (option != args.end() || args.size() != 1) {
         if (option != args.end()) {

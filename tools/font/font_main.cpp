@@ -77,10 +77,7 @@ int build(const std::vector<std::string_view>& words) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (asksForHelp(args)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    if (printedHelp(args, kUsage)) return 0;
     if (args.empty()) return usageError("");
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
     if (args[0] == "build") return build(rest);

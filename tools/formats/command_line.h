@@ -2,16 +2,17 @@
 // with '-' is an option, never a file name (a file called "-x" is given as "./-x").
 #pragma once
 
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
-inline bool isHelpOption(std::string_view word) {
-    return word == "--help" || word == "-h";
-}
-
-inline bool asksForHelp(const std::vector<std::string_view>& words) {
+// Prints `usage` on standard output when the words ask for help anywhere.
+inline bool printedHelp(const std::vector<std::string_view>& words, const char* usage) {
     for (const std::string_view word : words) {
-        if (isHelpOption(word)) return true;
+        if (word == "--help" || word == "-h") {
+            std::fputs(usage, stdout);
+            return true;
+        }
     }
     return false;
 }

@@ -177,11 +177,9 @@ int sheet(Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (asksForHelp(std::vector<std::string_view>(argv + 1, argv + argc)) ||
-        (argc == 2 && std::string_view(argv[1]) == "help")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    std::vector<std::string_view> words(argv + 1, argv + argc);
+    if (words.size() == 1 && words[0] == "help") words[0] = "--help";
+    if (printedHelp(words, kUsage)) return 0;
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
