@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "platform/kit/settings.h"
 
@@ -39,9 +40,8 @@ bool parseList(const std::string& text, T limit, std::set<T>& out, std::string& 
         }
         if (!first || !last || !step || *step == 0 || *last < *first) return false;
         if (*last > limit) {
-            problem = std::to_string(*last) +
-                      " lies past any run of the show, which is over long " + "before " +
-                      std::to_string(limit);
+            problem = std::to_string(*last) + " lies past any run of the show, which ends long " +
+                      "before " + std::to_string(limit);
             return false;
         }
         for (T value = *first;; value += *step) {
@@ -59,11 +59,11 @@ struct NamedKey {
 };
 
 // Every option that takes a value.
-const std::string valueOptions[] = {"--data",         "--png-at", "--png-retrace",   "--png-dir",
-                                    "--wav",          "--digest", "--contact-sheet", "--video",
-                                    "--video-format", "--timing", "--height",        "--from",
-                                    "--to",           "--rate",   "--setup-keys",    "--key",
-                                    "--time-of-day"};
+constexpr std::string_view valueOptions[] = {
+    "--data",   "--png-at",        "--png-retrace", "--png-dir",      "--wav",
+    "--digest", "--contact-sheet", "--video",       "--video-format", "--timing",
+    "--height", "--from",          "--to",          "--rate",         "--setup-keys",
+    "--key",    "--time-of-day"};
 
 constexpr NamedKey namedKeys[] = {
     {"enter", {scan::enter, 13}}, {"esc", {scan::escape, 27}}, {"space", {scan::space, ' '}},
