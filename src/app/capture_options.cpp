@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "platform/kit/settings.h"
 
@@ -17,28 +18,35 @@ std::optional<T> parseNumber(const std::string& text) {
     return value;
 }
 
-// "5,10,20-40/5": single numbers, and ranges with an optional step.
+// "5,10,20-40/5": single numbers, and ranges with an optional step. Each number is at most `limit`,
+// which keeps the list to a size worth building; a step never wraps past the largest number.
 template <typename T>
-bool parseList(const std::string& text, std::set<T>& out) {
+bool parseList(const std::string& text, T limit, std::set<T>& out, std::string& problem) {
     size_t begin = 0;
     while (begin <= text.size()) {
         size_t end = text.find(',', begin);
         if (end == std::string::npos) end = text.size();
         const std::string item = text.substr(begin, end - begin);
         const size_t dash = item.find('-');
+        const size_t slash = item.find('/');
+        std::optional<T> first, last, step = T{1};
         if (dash == std::string::npos) {
-            auto value = parseNumber<T>(item);
-            if (!value) return false;
-            out.insert(*value);
+            first = last = parseNumber<T>(item);
         } else {
-            const size_t slash = item.find('/');
-            auto first = parseNumber<T>(item.substr(0, dash));
-            auto last = parseNumber<T>(item.substr(
+            first = parseNumber<T>(item.substr(0, dash));
+            last = parseNumber<T>(item.substr(
                 dash + 1, slash == std::string::npos ? std::string::npos : slash - dash - 1));
-            auto step = slash == std::string::npos ? std::optional<T>(1)
-                                                   : parseNumber<T>(item.substr(slash + 1));
-            if (!first || !last || !step || *step == 0 || *last < *first) return false;
-            for (T v = *first; v <= *last; v += *step) out.insert(v);
+            if (slash != std::string::npos) step = parseNumber<T>(item.substr(slash + 1));
+        }
+        if (!first || !last || !step || *step == 0 || *last < *first) return false;
+        if (*last > limit) {
+            problem = std::to_string(*last) + " lies past any run of the show, which ends long " +
+                      "before " + std::to_string(limit);
+            return false;
+        }
+        for (T value = *first;; value += *step) {
+            out.insert(value);
+            if (*last - value < *step) break;
         }
         begin = end + 1;
     }
@@ -49,6 +57,13 @@ struct NamedKey {
     const char* name;
     KeyPress key;
 };
+
+// Every option that takes a value.
+constexpr std::string_view valueOptions[] = {
+    "--data",   "--png-at",        "--png-retrace", "--png-dir",      "--wav",
+    "--digest", "--contact-sheet", "--video",       "--video-format", "--timing",
+    "--height", "--from",          "--to",          "--rate",         "--setup-keys",
+    "--key",    "--time-of-day"};
 
 constexpr NamedKey namedKeys[] = {
     {"enter", {scan::enter, 13}}, {"esc", {scan::escape, 27}}, {"space", {scan::space, ' '}},
@@ -75,7 +90,8 @@ const char* const captureUsage =
     "                      the palette\n"
     "  --contact-sheet F   one PNG with a frame from the middle of every part of the show\n"
     "  --video FILE        the whole show as one video file with its music, through ffmpeg;\n"
-    "                      the container follows the name (.mkv, .mp4)\n"
+    "                      the container follows the name: .mkv, .mp4 or .mov for h264, .mkv\n"
+    "                      for lossless\n"
     "  --video-format F    h264 (small: H.264 and AAC, the default) or lossless (FFV1 and FLAC)\n"
     "  --timing T          native (every displayed frame at its own time: 70.086 Hz in\n"
     "                      320x200 and text, 59.94 Hz in 640x480; the default) or 60 (a fixed\n"
@@ -86,12 +102,19 @@ const char* const captureUsage =
     "  --rate HZ           mixing rate chosen in the sound set-up (default 44100)\n"
     "  --mono, --stereo    output mode chosen in the sound set-up (default stereo)\n"
     "  --setup-keys LIST   keys for the sound set-up screens instead, one every half second\n"
-    "  --quiet             no progress line\n"
+    "  --quiet             no progress line (it is shown only when standard error is a\n"
+    "                      terminal)\n"
     "  --key TICK:KEY      a key press once the frame clock reaches TICK (repeatable)\n"
     "  --time-of-day SECS  the time of day the platform reports at start, in seconds since 1970\n"
-    "                      (default 820454400)\n"
+    "                      (0 to 4294967295, default 820454400)\n"
     "  --help              this text\n"
-    "Keys: Enter, Esc, Space, Up, Down, Left, Right, or a single character.\n";
+    "Keys: Enter, Esc, Space, Up, Down, Left, Right, or a single character.\n"
+    "Every output is checked before the show starts and written under a temporary name that\n"
+    "is renamed when the file is complete: a failed or interrupted run leaves no partial\n"
+    "file. Exit status: the show's own, 2 when an output fails, 128 + N when signal N\n"
+    "(SIGINT, SIGTERM, SIGHUP) stops the run.\n"
+    "Environment: FRELK_FFMPEG_STALL_SECONDS, how long ffmpeg may take no data and write\n"
+    "nothing before the capture gives up (default 120).\n";
 
 std::optional<KeyPress> parseKeyName(const std::string& name) {
     std::string lower(name);
@@ -109,27 +132,38 @@ std::optional<KeyPress> parseKeyName(const std::string& name) {
 std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>& args,
                                                   std::string& error) {
     CaptureOptions options;
+    // Help wins wherever it is asked for, whatever else the command line holds.
+    if (std::find_if(args.begin(), args.end(), [](const std::string& arg) {
+            return arg == "--help" || arg == "-h";
+        }) != args.end()) {
+        options.help = true;
+        return options;
+    }
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h" || arg == "--mono" || arg == "--stereo" ||
-            arg == "--quiet") {
-            options.help |= arg == "--help" || arg == "-h";
+        if (arg == "--mono" || arg == "--stereo" || arg == "--quiet") {
             options.quiet |= arg == "--quiet";
             if (arg == "--mono" || arg == "--stereo") options.mono = arg == "--mono";
             continue;
         }
+        if (std::find(std::begin(valueOptions), std::end(valueOptions), arg) ==
+            std::end(valueOptions)) {
+            error = (arg.rfind('-', 0) == 0 ? "unknown option: " : "unknown argument: ") + arg;
+            return std::nullopt;
+        }
         if (i + 1 >= args.size()) {
-            error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument: " + arg;
+            error = arg + " needs a value";
             return std::nullopt;
         }
         const std::string& value = args[++i];
         bool ok = true;
+        std::string problem;
         if (arg == "--data") {
             options.dataDirectory = value;
         } else if (arg == "--png-at") {
-            ok = parseList(value, options.pngTicks);
+            ok = parseList(value, uint32_t{captureFrameLimit}, options.pngTicks, problem);
         } else if (arg == "--png-retrace") {
-            ok = parseList(value, options.pngRetraces);
+            ok = parseList(value, captureFrameLimit, options.pngRetraces, problem);
         } else if (arg == "--png-dir") {
             options.pngDirectory = value;
         } else if (arg == "--wav") {
@@ -184,21 +218,25 @@ std::optional<CaptureOptions> parseCaptureOptions(const std::vector<std::string>
             ok = tick && key;
             if (ok) options.sceneKeys.push_back({*tick, 0, *key});
         } else if (arg == "--time-of-day") {
-            auto seconds = parseNumber<int64_t>(value);
+            // The platform adds the seconds of the run to it; the original's clock was 32-bit.
+            auto seconds = parseNumber<uint32_t>(value);
             ok = seconds.has_value();
             if (ok) options.timeOfDay = static_cast<std::time_t>(*seconds);
-        } else {
-            error = "unknown option: " + arg;
-            return std::nullopt;
+            if (!ok) problem = "seconds since 1970, from 0 to 4294967295";
         }
         if (!ok) {
-            error = "bad value for " + arg + ": " + value;
+            error = "bad value for " + arg + ": " + value +
+                    (problem.empty() ? "" : " (" + problem + ")");
             return std::nullopt;
         }
     }
     if (options.video && options.video->path.empty()) {
         error = "--video-format, --timing and --height need --video FILE";
         return std::nullopt;
+    }
+    if (options.video) {
+        error = videoContainerProblem(*options.video);
+        if (!error.empty()) return std::nullopt;
     }
     if (options.toTick != 0 && options.toTick < options.fromTick) {
         error = "--to must not come before --from";

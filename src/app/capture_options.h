@@ -32,6 +32,10 @@ struct CaptureOptions {
     bool help = false;
 };
 
+// Ticks and retraces past this lie beyond any run of the show: an hour of frames at 70 Hz, where
+// the show lasts about four minutes.
+inline constexpr uint64_t captureFrameLimit = 70 * 60 * 60;
+
 // Retraces between two set-up keys: half a second, so each screen is shown and can be captured.
 inline constexpr uint64_t setupKeyInterval = 35;
 

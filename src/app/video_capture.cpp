@@ -6,13 +6,49 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/headless/wav_file.h"
 #include "platform/machine.h"
 
 namespace {
 
 constexpr Nanos nanosPerSecond = 1'000'000'000;
 constexpr int nominalRate = 70;  // native timing rewrites every timestamp afterwards
+
+// The containers the capture writes. Each is named to ffmpeg, since the temporary files' names
+// say nothing about it.
+struct Container {
+    const char* extension;
+    const char* muxer;
+    // Matroska keeps milliseconds whatever it is given; MP4 and QuickTime take microseconds.
+    int64_t timestampUnits;
+    bool takesLossless;  // FFV1 and FLAC; every container here takes H.264 and AAC
+};
+
+constexpr Container containers[] = {
+    {".mkv", "matroska", 1000, true},
+    {".mp4", "mp4", 1000000, false},
+    {".mov", "mov", 1000000, false},
+};
+
+const Container* containerFor(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    for (const Container& container : containers) {
+        if (strcasecmp(extension.c_str(), container.extension) == 0) return &container;
+    }
+    return nullptr;
+}
+
+std::string extensionList(bool lossless) {
+    std::vector<const char*> names;
+    for (const Container& container : containers) {
+        if (!lossless || container.takesLossless) names.push_back(container.extension);
+    }
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        list += i == 0 ? "" : (i + 1 == names.size() ? " or " : ", ");
+        list += names[i];
+    }
+    return list;
+}
 
 // Encoders want even sizes.
 int videoHeight(const VideoSettings& settings) {
@@ -33,8 +69,8 @@ std::vector<std::string> codecArguments(VideoFormat format) {
 }
 
 bool writeFrame(VideoCapture& capture) {
-    if (!writeToFfmpeg(capture.encoder, capture.scaled.data(), capture.scaled.size() * 4)) {
-        capture.error = "ffmpeg stopped taking frames";
+    if (!writeToFfmpeg(capture.encoder, capture.scaled.data(), capture.scaled.size() * 4,
+                       capture.error)) {
         return false;
     }
     ++capture.framesWritten;
@@ -56,16 +92,30 @@ int videoWidthFor(int height) {
     return (height * 4 / 3 + 1) & ~1;
 }
 
-std::string temporaryVideoPath(const VideoSettings& settings) {
-    return settings.path + ".video-part.mkv";
-}
-
-std::string temporaryAudioPath(const VideoSettings& settings) {
-    return settings.path + ".audio-part.wav";
+std::string videoContainerProblem(const VideoSettings& settings) {
+    const Container* container = containerFor(settings.path);
+    if (container != nullptr &&
+        (settings.format == VideoFormat::h264 || container->takesLossless)) {
+        return {};
+    }
+    return "--video " + settings.path + ": the name chooses the container: h264 (H.264 and AAC) " +
+           "goes in " + extensionList(false) + ", lossless (FFV1 and FLAC) in " +
+           extensionList(true);
 }
 
 bool startVideoCapture(VideoCapture& capture, const VideoSettings& settings) {
     capture.settings = settings;
+    capture.encoder.stallLimit = settings.stallLimit;
+    if (!openOutput(capture.output, settings.path) ||
+        !openScratchFile(capture.videoPart, settings.path) ||
+        !openWavScratch(capture.audioPart, settings.path)) {
+        for (const OutputFile* file :
+             {&capture.output, &capture.videoPart, &capture.audioPart.file}) {
+            if (capture.error.empty()) capture.error = file->error;
+        }
+        abandonVideoCapture(capture);
+        return false;
+    }
     const int height = videoHeight(settings);
     const int width = videoWidthFor(height);
     capture.native.resize(size_t(maxFrameWidth) * maxFrameHeight);
@@ -80,9 +130,11 @@ bool startVideoCapture(VideoCapture& capture, const VideoSettings& settings) {
         "-framerate",   std::to_string(rate),
         "-i",           "-"};
     for (std::string& argument : codecArguments(settings.format)) arguments.push_back(argument);
-    arguments.push_back("-an");
-    arguments.push_back(temporaryVideoPath(settings));
-    return startFfmpeg(arguments, true, capture.encoder, capture.error);
+    arguments.insert(arguments.end(),
+                     {"-an", "-f", "matroska", outputWritePath(capture.videoPart)});
+    if (startFfmpeg(arguments, true, capture.encoder, capture.error)) return true;
+    abandonVideoCapture(capture);
+    return false;
 }
 
 void addVideoFrame(VideoCapture& capture, const IndexedFrame& frame, Nanos time) {
@@ -107,12 +159,16 @@ void addVideoFrame(VideoCapture& capture, const IndexedFrame& frame, Nanos time)
     }
 }
 
+void addVideoAudio(VideoCapture& capture, const AudioFormat& format,
+                   std::span<const int16_t> samples) {
+    if (capture.error.empty() && !appendWav(capture.audioPart, format, samples)) {
+        capture.error = capture.audioPart.file.error;
+    }
+}
+
 int64_t timestampUnits(const std::string& path) {
-    // Matroska keeps milliseconds whatever it is given; MP4 and the rest take microseconds.
-    const std::string extension = std::filesystem::path(path).extension().string();
-    return strcasecmp(extension.c_str(), ".mkv") == 0 || strcasecmp(extension.c_str(), ".webm") == 0
-               ? 1000
-               : 1000000;
+    const Container* container = containerFor(path);
+    return container != nullptr ? container->timestampUnits : 1000000;
 }
 
 // Commas are escaped: ffmpeg reads an unescaped one as the end of the filter.
@@ -135,23 +191,29 @@ std::string nativeTimestampExpression(const std::vector<FrameRun>& runs, int64_t
     return expression.empty() ? "TS" : expression;
 }
 
-bool finishVideoCapture(VideoCapture& capture, Nanos endTime, const AudioFormat& audioFormat,
-                        std::span<const int16_t> samples) {
+bool finishVideoCapture(VideoCapture& capture, Nanos endTime, const AudioFormat& audioFormat) {
     if (capture.settings.timing == VideoTiming::fixed60 && capture.captureStart >= 0) {
         emitFixedFramesUntil(capture, endTime - capture.captureStart);
     }
-    const bool encoded = finishFfmpeg(capture.encoder);
-    if (capture.error.empty() && !encoded) capture.error = "ffmpeg could not encode the frames";
+    std::string waitError;
+    if (capture.error.empty() &&
+        !finishFfmpeg(capture.encoder, outputWritePath(capture.videoPart), waitError)) {
+        capture.error = waitError.empty() ? "ffmpeg could not encode the frames" : waitError;
+    }
     if (capture.error.empty() && capture.framesWritten == 0)
         capture.error = "no frame was captured";
-
-    const std::string videoPart = temporaryVideoPath(capture.settings);
-    const std::string audioPart = temporaryAudioPath(capture.settings);
-    if (capture.error.empty()) writeWav(audioPart, audioFormat, samples, capture.error);
+    if (capture.error.empty() && !finishWav(capture.audioPart, audioFormat)) {
+        capture.error = capture.audioPart.file.error;
+    }
     if (capture.error.empty()) {
-        std::vector<std::string> arguments = {"-hide_banner", "-loglevel", "error",   "-y",   "-i",
-                                              videoPart,      "-i",        audioPart, "-map", "0:v",
-                                              "-map",         "1:a",       "-c:v",    "copy"};
+        std::vector<std::string> arguments = {
+            "-hide_banner", "-loglevel",
+            "error",        "-y",
+            "-i",           outputWritePath(capture.videoPart),
+            "-i",           outputWritePath(capture.audioPart.file),
+            "-map",         "0:v",
+            "-map",         "1:a",
+            "-c:v",         "copy"};
         if (capture.settings.timing == VideoTiming::native) {
             arguments.push_back("-bsf:v");
             const int64_t units = timestampUnits(capture.settings.path);
@@ -163,13 +225,25 @@ bool finishVideoCapture(VideoCapture& capture, Nanos endTime, const AudioFormat&
         } else {
             arguments.insert(arguments.end(), {"-c:a", "aac", "-b:a", "192k"});
         }
-        arguments.push_back(capture.settings.path);
+        arguments.insert(arguments.end(), {"-f", containerFor(capture.settings.path)->muxer,
+                                           outputWritePath(capture.output)});
         FfmpegProcess muxer;
-        if (startFfmpeg(arguments, false, muxer, capture.error) && !finishFfmpeg(muxer)) {
-            capture.error = "ffmpeg could not write " + capture.settings.path;
+        muxer.stallLimit = capture.settings.stallLimit;
+        if (startFfmpeg(arguments, false, muxer, capture.error) &&
+            !finishFfmpeg(muxer, outputWritePath(capture.output), waitError)) {
+            capture.error =
+                waitError.empty() ? "ffmpeg could not write " + capture.settings.path : waitError;
         }
     }
-    std::remove(videoPart.c_str());
-    std::remove(audioPart.c_str());
+    if (capture.error.empty() && !commitOutput(capture.output))
+        capture.error = capture.output.error;
+    abandonVideoCapture(capture);
     return capture.error.empty();
+}
+
+void abandonVideoCapture(VideoCapture& capture) {
+    stopFfmpeg(capture.encoder);
+    abandonOutput(capture.videoPart);
+    abandonOutput(capture.audioPart.file);
+    abandonOutput(capture.output);
 }

@@ -1,8 +1,26 @@
-// Data files, opened by a fixed name in the current directory and matched without regard to case
-// (the show's names come from a DOS disk).
+// Opening files to read: the show's data files, by a fixed name in the current directory matched
+// without regard to case (the show's names come from a DOS disk), and the tools' input files.
+//
+// Only regular files are read. A FIFO or a device in place of a file would make a reader wait for
+// ever or read without end, so such files are refused before anything is read, and opening one
+// never waits.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-// Opens for binary reading; null with errno set (ENOENT when no name matches) on failure.
+// Opens an existing regular file for binary reading; null with errno set on failure: the system's
+// reason, EISDIR for a folder and EINVAL for anything else that is not a regular file.
+std::FILE* openRegularFile(const char* path);
+
+// openRegularFile of the name, or of the one entry of the current directory that differs from it
+// only in case; ENOENT when no name matches.
 std::FILE* openDataFile(const char* name);
+
+// The whole regular file. A file larger than `maxBytes` is refused before it is read. False with
+// `error` saying "PATH: reason" on failure.
+bool readRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                     std::string& error);

@@ -20,39 +20,53 @@ uint16_t readLittle16(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-}  // namespace
-
-PixelBlock loadPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette) {
-    std::FILE* file = openDataFile(name);
-    if (file == nullptr) return {};
-
-    // A file shorter than its header claims reads as zeros past its end, header included.
+// Empty with errno set when a read fails or no block can be had. A file that ends early is no
+// failure: what it lacks, header included, reads as zeros.
+PixelBlock readPicture(std::FILE* file, uint16_t& width, uint16_t& height, Palette& palette,
+                       PictureUse use) {
     uint8_t header[6] = {};
     palette.fill(0);
-    const size_t got = std::fread(header, 1, sizeof header, file);
-    if (got == sizeof header) std::fread(palette.data(), 1, palette.size(), file);
+    if (std::fread(header, 1, sizeof header, file) == sizeof header) {
+        std::fread(palette.data(), 1, palette.size(), file);
+    }
+    if (std::ferror(file)) return {};
     width = readLittle16(header);
     height = readLittle16(header + 2);
     const uint16_t size = readLittle16(header + 4);
 
+    // A placed picture is read by its width and height; a full-screen one only as its first
+    // 64000 bytes, so its header's width and height ask for nothing.
+    const uint32_t area = use == PictureUse::placed ? uint32_t{width} * height : 0;
     PixelBlock pixels;
-    const uint32_t area = uint32_t{width} * height;
     if (size != 0 && area <= maxPixelBlock) {
         pixels.size = std::max<uint32_t>(size, area);
         pixels.bytes = obtainBlock(pixels.size);
     }
     if (!pixels) {
-        std::fclose(file);
         errno = ENOMEM;
         return {};
     }
     std::fread(pixels.bytes.get(), 1, size, file);
-    std::fclose(file);
+    if (std::ferror(file)) return {};
     return pixels;
 }
 
-PixelBlock loadShowPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette) {
-    PixelBlock pixels = loadPicture(name, width, height, palette);
+}  // namespace
+
+PixelBlock loadPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette,
+                       PictureUse use) {
+    std::FILE* file = openDataFile(name);
+    if (file == nullptr) return {};
+    PixelBlock pixels = readPicture(file, width, height, palette, use);
+    const int error = errno;
+    std::fclose(file);
+    errno = error;
+    return pixels;
+}
+
+PixelBlock loadShowPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette,
+                           PictureUse use) {
+    PixelBlock pixels = loadPicture(name, width, height, palette, use);
     if (!pixels) {
         writeStderr(std::string(": ") + std::strerror(errno) + "\n");
         exitProgram(255);

@@ -9,8 +9,8 @@
 #include "platform/blocks.h"
 #include "platform/display.h"
 
-// A loaded picture's pixels. The block always holds at least width x height bytes, zero past the
-// file's own data, and `size` says how many: nothing ever reads beyond it.
+// A loaded picture's pixels, zero past the file's own data; `size` says how many bytes the block
+// holds, and nothing ever reads beyond it.
 struct PixelBlock {
     Block bytes;
     uint32_t size = 0;
@@ -21,12 +21,21 @@ struct PixelBlock {
 
 inline constexpr int vekHeaderBytes = 6 + 768;
 
+// How the caller reads the block. A placed picture is read by its width and height, so its block
+// holds at least width x height bytes (and one whose width x height passes 16 MiB, far beyond any
+// picture, cannot be had). A full-screen picture is read as its first 64000 bytes whatever its
+// header says, so its block is its size.
+enum class PictureUse { placed, fullScreen };
+
 // Loads the named picture from the current directory. On failure the block is empty and errno
-// says why (ENOENT for a missing file, ENOMEM when no block could be had, e.g. a size of 0).
-PixelBlock loadPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette);
+// says why: the system's reason when the file cannot be opened or read (ENOENT for a missing one),
+// ENOMEM when no block can be had (a size of 0 included).
+PixelBlock loadPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette,
+                       PictureUse use = PictureUse::placed);
 // A picture the show cannot do without: on failure ": " and the C library's reason go to the
 // standard error stream and the program ends with status 255.
-PixelBlock loadShowPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette);
+PixelBlock loadShowPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette,
+                           PictureUse use = PictureUse::placed);
 
 // Copies width x height pixels to (x, y), every byte including 0. Rows and columns that fall
 // outside the screen are left out.

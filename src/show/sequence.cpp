@@ -32,8 +32,8 @@ void checkTimer(int error) {
     if (error != 0) musicError(error);
 }
 
-PixelBlock loadShowPicture(const char* name, ShowState& show) {
-    return ::loadShowPicture(name, show.width, show.height, show.targetPalette);
+PixelBlock loadShowPicture(const char* name, ShowState& show, PictureUse use = PictureUse::placed) {
+    return ::loadShowPicture(name, show.width, show.height, show.targetPalette, use);
 }
 
 // Black palettes, uploaded at the next tick, and a cleared screen: what comes next is drawn
@@ -48,7 +48,7 @@ void blackOut(ShowState& show) {
 void showFullScreenPicture(const char* name, uint32_t holdTicks, ShowState& show,
                            MusicModule* startMusic = nullptr) {
     blackOut(show);
-    PixelBlock pixels = loadShowPicture(name, show);
+    PixelBlock pixels = loadShowPicture(name, show, PictureUse::fullScreen);
     copyToScreen(pixels);
     if (startMusic != nullptr) musicPlayModule(startMusic, 0);
     fadeIn(show.shownPalette, show.targetPalette);

@@ -34,7 +34,7 @@ Outcome kitError(const std::string& text) {
     return {1, "MIDAS Error: " + text + "\n"};
 }
 
-enum class Kind { showPicture, overlay, module, font };
+enum class Kind { fullScreenPicture, showPicture, overlay, module, font };
 
 struct DataFile {
     const char* name;
@@ -42,7 +42,7 @@ struct DataFile {
 };
 
 constexpr DataFile showFiles[] = {
-    {"ppre.vek", Kind::showPicture},
+    {"ppre.vek", Kind::fullScreenPicture},
     {"blowfrk.vek", Kind::showPicture},
     {"titfrk.vek", Kind::showPicture},
     {"frelk2.vek", Kind::showPicture},
@@ -51,9 +51,9 @@ constexpr DataFile showFiles[] = {
     {"texture.VEK", Kind::showPicture},
     {"floormap.vek", Kind::showPicture},
     {"floorlog.vek", Kind::showPicture},
-    {"abom.vek", Kind::showPicture},
+    {"abom.vek", Kind::fullScreenPicture},
     {"woo.vek", Kind::overlay},
-    {"c96ad.vek", Kind::showPicture},
+    {"c96ad.vek", Kind::fullScreenPicture},
     {"FRELK1.S3M", Kind::module},
     {"FRELK2.S3M", Kind::module},
     {"nf5.dff", Kind::font},
@@ -102,8 +102,9 @@ struct Case {
 };
 
 // The picture format: width, height and size at 0, 2 and 4, pixels after the 768 palette bytes.
-std::vector<Case> pictureCases(const char* file, const Outcome& cannotLoad,
-                               const Outcome& notFound) {
+// `huge` is what a header stating 65535 x 65535 pixels gives.
+std::vector<Case> pictureCases(const char* file, const Outcome& cannotLoad, const Outcome& notFound,
+                               const Outcome& huge) {
     return {
         {file, missing, {notFound}},
         {file, empty, {cannotLoad}},     // a size of 0: no block is handed out
@@ -120,7 +121,7 @@ std::vector<Case> pictureCases(const char* file, const Outcome& cannotLoad,
               writeU16(bytes, 0, 0xFFFF);
               writeU16(bytes, 2, 0xFFFF);
           }},
-         {cannotLoad}},
+         {huge}},
         {file,
          {"65535 x 256 pixels",  // far wider than the screen: drawn clipped
           [](Bytes& bytes) {
@@ -203,11 +204,14 @@ std::vector<Case> allCases() {
     for (const DataFile& file : showFiles) {
         std::vector<Case> more;
         switch (file.kind) {
+            case Kind::fullScreenPicture:  // copied as 64000 bytes whatever its header says
+                more = pictureCases(file.name, noMemory, noSuchFile, playsOn);
+                break;
             case Kind::showPicture:
-                more = pictureCases(file.name, noMemory, noSuchFile);
+                more = pictureCases(file.name, noMemory, noSuchFile, noMemory);
                 break;
             case Kind::overlay:  // the torus scene goes on without its overlay
-                more = pictureCases(file.name, playsOn, playsOn);
+                more = pictureCases(file.name, playsOn, playsOn, playsOn);
                 break;
             case Kind::module:
                 more = moduleCases(file.name);

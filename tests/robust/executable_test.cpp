@@ -1,6 +1,7 @@
 // Damaged data files through the real executable: the headless runner started on a copy of the
 // show's data, its status, standard output and standard error as a user sees them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -68,6 +69,15 @@ TEST_P(DamagedDataOnTheCommandLine, EndsWithTheShowsStatusAndMessage) {
     const std::string damage = c.damage;
     if (damage == "missing") {
         std::filesystem::remove(c.file);
+    } else if (damage == "a folder") {
+        std::filesystem::remove(c.file);
+        std::filesystem::create_directory(c.file);
+    } else if (damage == "a FIFO") {  // opening it to read would wait for a writer for ever
+        std::filesystem::remove(c.file);
+        ASSERT_EQ(mkfifo(c.file, 0644), 0);
+    } else if (damage == "unreadable") {  // a regular file whose every read fails
+        std::filesystem::remove(c.file);
+        std::filesystem::create_symlink("/proc/self/mem", c.file);
     } else if (damage == "empty") {
         std::filesystem::resize_file(c.file, 0);
     } else {
@@ -89,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"floormap.vek", "empty", 255, ": Cannot allocate memory\n"},
                     Case{"woo.vek", "missing", 0, ""},
                     Case{"FRELK2.S3M", "cut in half", 1, "MIDAS Error: Unexpected end of file\n"},
-                    Case{"nf5.dff", "missing", 1, ""}, Case{"nf5.dff", "cut in half", 0, ""}),
+                    Case{"nf5.dff", "missing", 1, ""}, Case{"nf5.dff", "cut in half", 0, ""},
+                    Case{"ppre.vek", "a folder", 255, ": Is a directory\n"},
+                    Case{"abom.vek", "a FIFO", 255, ": Invalid argument\n"},
+                    Case{"titfrk.vek", "unreadable", 255, ": Input/output error\n"},
+                    Case{"FRELK1.S3M", "a FIFO", 1, "MIDAS Error: Unable to open file\n"},
+                    Case{"nf5.dff", "a FIFO", 1, ""}),
     [](const testing::TestParamInfo<Case>& info) {
         std::string name = std::string(info.param.file) + "_" + info.param.damage;
         for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

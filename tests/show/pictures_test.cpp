@@ -1,8 +1,11 @@
 #include "show/pictures.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <vector>
 
 #include "../support/temp_dir.h"
 #include "../support/vek_bytes.h"
@@ -18,10 +21,10 @@ struct Loaded {
     int error = 0;
 };
 
-Loaded load(const char* name) {
+Loaded load(const char* name, PictureUse use = PictureUse::placed) {
     Loaded result;
     errno = 0;
-    result.pixels = loadPicture(name, result.width, result.height, result.palette);
+    result.pixels = loadPicture(name, result.width, result.height, result.palette, use);
     result.error = errno;
     return result;
 }
@@ -45,11 +48,17 @@ TEST(LoadPicture, ReadsHeaderPaletteAndPixelsByAnyCaseOfTheName) {
 TEST(LoadPicture, FailsWithTheSystemReason) {
     TempDir dir;
     TempDir::write("empty.vek", vekBytes(320, 200, 0, 1, {}));
+    std::filesystem::create_directory("folder.vek");
+    ASSERT_EQ(mkfifo("fifo.vek", 0644), 0);  // opening it to read would wait for a writer
+    // A regular file whose every read fails: this process's memory at address 0.
+    std::filesystem::create_symlink("/proc/self/mem", "unreadable.vek");
     struct Case {
         const char* name;
         int error;
     };
-    for (Case c : {Case{"missing.vek", ENOENT}, Case{"empty.vek", ENOMEM}}) {
+    for (Case c :
+         {Case{"missing.vek", ENOENT}, Case{"empty.vek", ENOMEM}, Case{"folder.vek", EISDIR},
+          Case{"fifo.vek", EINVAL}, Case{"unreadable.vek", EIO}}) {
         Loaded picture = load(c.name);
         EXPECT_FALSE(picture.pixels) << c.name;
         EXPECT_EQ(picture.error, c.error) << c.name;
@@ -81,6 +90,26 @@ TEST(LoadPicture, AShortFileYieldsZerosAndTheBlockCoversWidthTimesHeight) {
     ASSERT_TRUE(shortPalette.pixels);
     EXPECT_EQ(shortPalette.palette[93], 5);
     EXPECT_EQ(shortPalette.palette[94], 0);
+}
+
+TEST(LoadPicture, AFullScreenPictureIsItsSizeWhateverWidthAndHeightItsHeaderStates) {
+    TempDir dir;
+    std::vector<uint8_t> pixels(64000);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+    TempDir::write("huge.vek", vekBytes(0xFFFF, 0xFFFF, 64000, 3, pixels));
+
+    Loaded screenPicture = load("huge.vek", PictureUse::fullScreen);
+    ASSERT_TRUE(screenPicture.pixels);
+    EXPECT_EQ(screenPicture.width, 0xFFFF);
+    EXPECT_EQ(screenPicture.height, 0xFFFF);
+    ASSERT_EQ(screenPicture.pixels.size, 64000u);
+    copyToScreen(screenPicture.pixels);
+    EXPECT_EQ(std::vector<uint8_t>(screenMemory().begin(), screenMemory().end()), pixels);
+
+    // Placed, the same picture would be read as 65535 rows of 65535 bytes.
+    Loaded placed = load("huge.vek");
+    EXPECT_FALSE(placed.pixels);
+    EXPECT_EQ(placed.error, ENOMEM);
 }
 
 TEST(ScreenCopies, BlitKeepsTheSurroundingsAndClipsAtTheScreenEdges) {

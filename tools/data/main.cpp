@@ -1,12 +1,32 @@
 // frelk-data OUTDIR: writes the show's pictures and music into OUTDIR.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/show_data.h"
+#include "formats/command_line.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: frelk-data OUTDIR\n"
+    "Writes the show's pictures, music and font into OUTDIR, creating it if needed.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: frelk-data OUTDIR\n");
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (printedHelp(args, kUsage)) return 0;
+    const auto option = std::find_if(args.begin(), args.end(), looksLikeOption);
+    if (option != args.end() || args.size() != 1) {
+        if (option != args.end()) {
+            std::fprintf(stderr, "frelk-data: unknown option \"%s\"\n",
+                         std::string(*option).c_str());
+        }
+        std::fputs(kUsage, stderr);
         return 2;
     }
     try {

@@ -6,7 +6,12 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/files.h"
+
 namespace {
+
+// Bitmap fonts with all of Unicode stay well below this.
+constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
 
 struct FreeTypeFace {
     FT_Library library = nullptr;
@@ -65,9 +70,17 @@ GlyphCell readCell(FT_Face face, char32_t code, int cellWidth, int cellHeight, i
 }  // namespace
 
 CellFont readBitmapCells(const std::string& path, std::span<const char32_t> codePoints) {
+    // Read here rather than by FreeType, so a FIFO or a device is refused instead of waited on.
+    std::vector<uint8_t> file;
+    std::string error;
+    if (!readRegularFile(path, kMaxFontFileBytes, file, error)) {
+        throw std::runtime_error("cannot read " + error);
+    }
     FreeTypeFace freeType;
     check(FT_Init_FreeType(&freeType.library), "cannot start FreeType");
-    check(FT_New_Face(freeType.library, path.c_str(), 0, &freeType.face), "cannot read " + path);
+    check(FT_New_Memory_Face(freeType.library, file.data(), static_cast<FT_Long>(file.size()), 0,
+                             &freeType.face),
+          "cannot read " + path);
     FT_Face face = freeType.face;
     if (face->num_fixed_sizes < 1) throw std::runtime_error(path + " is not a bitmap font");
     check(FT_Select_Size(face, 0), "cannot select the bitmap size of " + path);

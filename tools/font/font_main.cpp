@@ -3,18 +3,17 @@
 //
 //   frelk-font build FONT OUTPUT.dff [--planes N]
 //   frelk-font show FILE.dff
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "font/dff_font.h"
 #include "font/scroller_font.h"
 #include "formats/byte_output.h"
+#include "formats/command_line.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -25,48 +24,68 @@ constexpr const char* kUsage =
     "       its ink plus one column, in N identical planes (1 to 4, default 1).\n"
     "show:  the header and the glyph table of a .dff file.\n";
 
-int usage() {
+int usageError(const std::string& problem) {
+    if (!problem.empty()) std::fprintf(stderr, "frelk-font: %s\n", problem.c_str());
     std::fputs(kUsage, stderr);
     return 2;
 }
 
-int show(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "frelk-font: cannot read %s: %s\n", path, std::strerror(errno));
-        return 1;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) {
-        std::fprintf(stderr, "frelk-font: cannot read %s\n", path);
+int show(const std::string& path) {
+    // A font file is below 64 KiB (its offsets are 16-bit): anything larger is refused unread.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!readRegularFile(path, kDffMaxFileBytes, bytes, error)) {
+        std::fprintf(stderr, "frelk-font: cannot read %s\n", error.c_str());
         return 1;
     }
     std::fputs(describeDff(bytes).c_str(), stdout);
     return 0;
 }
 
-bool parsePlanes(const char* text, uint16_t& planes) {
-    if (std::strlen(text) != 1 || text[0] < '1' || text[0] > '4') return false;
+bool parsePlanes(std::string_view text, uint16_t& planes) {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4') return false;
     planes = static_cast<uint16_t>(text[0] - '0');
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "show") return show(argv[2]);
+int build(const std::vector<std::string_view>& words) {
+    std::vector<std::string> files;
     uint16_t planes = 1;
-    const bool build = args.size() >= 3 && args[0] == "build";
-    if (!build || (args.size() != 3 &&
-                   !(args.size() == 5 && args[3] == "--planes" && parsePlanes(argv[5], planes)))) {
-        return usage();
+    for (size_t at = 0; at < words.size(); ++at) {
+        if (words[at] == "--planes") {
+            if (at + 1 == words.size() || !parsePlanes(words[at + 1], planes)) {
+                return usageError("--planes takes a number from 1 to 4");
+            }
+            ++at;
+        } else if (looksLikeOption(words[at])) {
+            return usageError("unknown option \"" + std::string(words[at]) + "\"");
+        } else {
+            files.emplace_back(words[at]);
+        }
     }
+    if (files.size() != 2) return usageError("build takes a FONT and an OUTPUT.dff");
     try {
-        writeFileBytes(args[2], encodeDff(buildScrollerFont(args[1], planes)));
+        writeFileBytes(files[1], encodeDff(buildScrollerFont(files[0], planes)));
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "frelk-font: %s\n", failure.what());
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (printedHelp(args, kUsage)) return 0;
+    if (args.empty()) return usageError("");
+    const std::vector<std::string_view> rest(args.begin() + 1, args.end());
+    if (args[0] == "build") return build(rest);
+    if (args[0] == "show") {
+        if (rest.size() == 1 && !looksLikeOption(rest[0])) return show(std::string(rest[0]));
+        return usageError(rest.size() == 1 ? "unknown option \"" + std::string(rest[0]) + "\""
+                                           : "show takes one FILE.dff");
+    }
+    return usageError((looksLikeOption(args[0]) ? "unknown option \"" : "unknown command \"") +
+                      std::string(args[0]) + "\"");
 }

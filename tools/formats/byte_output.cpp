@@ -1,9 +1,8 @@
 #include "formats/byte_output.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
+
+#include "platform/output_file.h"
 
 void appendU8(std::vector<uint8_t>& bytes, uint8_t value) {
     bytes.push_back(value);
@@ -34,18 +33,6 @@ void padToParagraph(std::vector<uint8_t>& bytes) {
 }
 
 void writeFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
-    }
-    errno = 0;
-    const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!complete || !closed) {
-        // A half-written picture or module would fail later in the show with a vaguer message.
-        const int reason = writeError != 0 ? writeError : (errno != 0 ? errno : EIO);
-        std::remove(path.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(reason));
-    }
+    std::string error;
+    if (!writeWholeOutput(path, bytes, error)) throw std::runtime_error("cannot write " + error);
 }

@@ -17,5 +17,6 @@ void putU16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value);
 // Pads with zeros to the next multiple of 16 (DOS paragraphs, the unit of parapointers).
 void padToParagraph(std::vector<uint8_t>& bytes);
 
-// Writes the whole file; throws std::runtime_error naming the path and the system's reason.
+// Writes the whole file as an output file (platform/output_file.h): a failure leaves what was at
+// the path as it was. Throws std::runtime_error naming the path and the system's reason.
 void writeFileBytes(const std::string& path, std::span<const uint8_t> bytes);

@@ -3,10 +3,15 @@
 #include <png.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <stdexcept>
 
+#include "formats/byte_output.h"
+#include "platform/files.h"
+
 namespace {
+
+// Far more than any picture of the show needs, and no more than readPng would decode.
+constexpr size_t kMaxPngFileBytes = size_t{256} << 20;
 
 struct ImageFreer {
     png_image& image;
@@ -23,10 +28,15 @@ bool anyTranslucent(const RgbaImage& image) {
 }  // namespace
 
 RgbaImage readPng(const std::string& path) {
+    std::vector<uint8_t> file;
+    std::string error;
+    if (!readRegularFile(path, kMaxPngFileBytes, file, error)) {
+        throw std::runtime_error("cannot read " + error);
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ImageFreer freer{image};
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
         throw std::runtime_error("cannot read " + path + ": " + image.message);
     }
     // Pictures of the show are at most 64000 pixels; refuse sizes whose buffer would be absurd
@@ -61,8 +71,16 @@ void writePng(const std::string& path, const RgbaImage& image, bool withAlpha) {
     out.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
     const uint8_t* pixels = alpha ? image.rgba.data() : packed.data();
     ImageFreer freer{out};
-    if (png_image_write_to_file(&out, path.c_str(), 0, pixels, 0, nullptr) == 0) {
-        std::remove(path.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + out.message);
+    // The whole file in memory first, then written as an output file: a failure leaves what was at
+    // the path as it was.
+    png_alloc_size_t size = 0;
+    std::vector<uint8_t> file;
+    if (png_image_write_get_memory_size(out, size, 0, pixels, 0, nullptr) != 0) {
+        file.resize(size);
+        if (png_image_write_to_memory(&out, file.data(), &size, 0, pixels, 0, nullptr) == 0) {
+            file.clear();
+        }
     }
+    if (file.empty()) throw std::runtime_error("cannot make " + path + ": " + out.message);
+    writeFileBytes(path, file);
 }

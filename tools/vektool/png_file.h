@@ -12,9 +12,10 @@ struct RgbaImage {
 };
 
 // Any PNG (palette, grey, 16-bit, interlaced) comes back as 8-bit RGBA. Throws
-// std::runtime_error naming the path and libpng's reason.
+// std::runtime_error naming the path and libpng's or the system's reason; a path that is not a
+// regular file is refused before it is read.
 RgbaImage readPng(const std::string& path);
 
-// Writes RGB, or RGBA when withAlpha is set and some pixel is not opaque. Throws
-// std::runtime_error naming the path; a half-written file is removed.
+// Writes RGB, or RGBA when withAlpha is set and some pixel is not opaque, as an output file
+// (platform/output_file.h). Throws std::runtime_error naming the path.
 void writePng(const std::string& path, const RgbaImage& image, bool withAlpha);

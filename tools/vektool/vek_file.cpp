@@ -2,23 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <stdexcept>
 
 #include "formats/vek.h"
+#include "platform/files.h"
 
 namespace {
 
 // A picture is at most 774 + 65535 bytes; trailing bytes are allowed but a file this big is not
 // a picture.
-constexpr long kMaxFileBytes = 16L << 20;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
 uint16_t readU16(std::span<const uint8_t> bytes, size_t offset) {
     return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -33,18 +26,10 @@ std::string line(const std::string& label, const std::string& text) {
 }  // namespace
 
 std::vector<uint8_t> readFileBytes(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
     std::vector<uint8_t> bytes;
-    std::array<uint8_t, 65536> chunk;
-    while (size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(got));
-        if (bytes.size() > static_cast<size_t>(kMaxFileBytes)) {
-            throw std::runtime_error(path + " is too large to be a picture");
-        }
-    }
-    if (std::ferror(file.get())) {
-        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    std::string error;
+    if (!readRegularFile(path, kMaxFileBytes, bytes, error)) {
+        throw std::runtime_error("cannot read " + error);
     }
     return bytes;
 }

@@ -9,7 +9,7 @@
 #include "formats/picture.h"
 
 // The whole file. Throws std::runtime_error naming the path and the system's reason, or when the
-// file is far larger than any picture.
+// path is not a regular file or one far larger than any picture; neither is read.
 std::vector<uint8_t> readFileBytes(const std::string& path);
 
 // Reads and checks a picture; throws std::runtime_error naming the path and what is wrong.

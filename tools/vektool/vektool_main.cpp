@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "font/bitmap_font.h"
+#include "formats/command_line.h"
 #include "formats/vek.h"
 #include "vektool/contact_sheet.h"
 #include "vektool/picture_conversion.h"
@@ -85,6 +86,14 @@ public:
         if (done()) fail(std::string("missing ") + std::string(what));
         return words_[at_++];
     }
+    // A file name: a word that looks like an option is one this command does not know.
+    const std::string& nextFile(std::string_view what) {
+        if (!done() && looksLikeOption(words_[at_])) fail(unknownOption(words_[at_]));
+        return next(what);
+    }
+    static std::string unknownOption(const std::string& word) {
+        return "unknown option \"" + word + "\"";
+    }
     bool takeOption(std::string_view name) {
         if (done() || words_[at_] != name) return false;
         ++at_;
@@ -97,8 +106,8 @@ private:
 };
 
 int fromPng(Arguments& args) {
-    const std::string input = args.next("IN.png");
-    const std::string output = args.next("OUT.vek");
+    const std::string input = args.nextFile("IN.png");
+    const std::string output = args.nextFile("OUT.vek");
     ConversionOptions options;
     while (!args.done()) {
         if (args.takeOption("--dither")) {
@@ -115,7 +124,7 @@ int fromPng(Arguments& args) {
             options.basePalette = readVekFile(hasRange ? value.substr(0, colon) : value).palette;
             if (hasRange) options.fixedEntries = parseRange(value.substr(colon + 1));
         } else {
-            fail("unknown option \"" + args.next("") + "\"");
+            fail(Arguments::unknownOption(args.next("")));
         }
     }
     writeVek(output, convertToPicture(readPng(input), options));
@@ -123,10 +132,10 @@ int fromPng(Arguments& args) {
 }
 
 int toPng(Arguments& args) {
-    const std::string input = args.next("IN.vek");
-    const std::string output = args.next("OUT.png");
+    const std::string input = args.nextFile("IN.vek");
+    const std::string output = args.nextFile("OUT.png");
     const bool zeroTransparent = args.takeOption("--transparent-zero");
-    if (!args.done()) fail("unknown option \"" + args.next("") + "\"");
+    if (!args.done()) fail(Arguments::unknownOption(args.next("")));
     writePng(output, pictureToImage(readVekFile(input), zeroTransparent), zeroTransparent);
     return 0;
 }
@@ -134,14 +143,14 @@ int toPng(Arguments& args) {
 int info(Arguments& args) {
     if (args.done()) fail("missing FILE.vek");
     while (!args.done()) {
-        const std::string path = args.next("FILE.vek");
+        const std::string path = args.nextFile("FILE.vek");
         std::printf("%s\n%s", path.c_str(), describeVek(readFileBytes(path)).c_str());
     }
     return 0;
 }
 
 int sheet(Arguments& args) {
-    const std::string output = args.next("OUT.png");
+    const std::string output = args.nextFile("OUT.png");
     int columns = 4;
     std::string fontPath = FRELK_LABEL_FONT_FILE;
     std::vector<SheetPicture> pictures;
@@ -151,7 +160,7 @@ int sheet(Arguments& args) {
         } else if (args.takeOption("--font")) {
             fontPath = args.next("a bitmap font");
         } else {
-            const std::string path = args.next("FILE.vek");
+            const std::string path = args.nextFile("FILE.vek");
             const Picture picture = readVekFile(path);
             pictures.push_back(SheetPicture{std::filesystem::path(path).filename().string() + "  " +
                                                 std::to_string(picture.width) + "x" +
@@ -168,6 +177,9 @@ int sheet(Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string_view> words(argv + 1, argv + argc);
+    if (words.size() == 1 && words[0] == "help") words[0] = "--help";
+    if (printedHelp(words, kUsage)) return 0;
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -179,11 +191,11 @@ int main(int argc, char** argv) {
         if (command == "topng") return toPng(args);
         if (command == "info") return info(args);
         if (command == "sheet") return sheet(args);
-        if (command == "--help" || command == "help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        std::fprintf(stderr, "vektool: unknown command \"%s\"\n%s", command.c_str(), kUsage);
+        std::fprintf(stderr, "vektool: %s\n%s",
+                     (looksLikeOption(command) ? Arguments::unknownOption(command)
+                                               : "unknown command \"" + command + "\"")
+                         .c_str(),
+                     kUsage);
         return 2;
     } catch (const UsageError& usageError) {
         std::fprintf(stderr, "vektool: %s\n", usageError.what());

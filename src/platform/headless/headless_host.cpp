@@ -42,6 +42,7 @@ void HeadlessHost::mixUntil(Nanos deadline) {
     output_.source->mix(mixBuffer_.data(), frames);
     if (options_.keepAudio)
         audio_.insert(audio_.end(), mixBuffer_.begin(), mixBuffer_.begin() + samples);
+    if (options_.onAudio) options_.onAudio(output_.format, {mixBuffer_.data(), samples});
 }
 
 void HeadlessHost::latchFrame(const Display& display, bool ticked, uint32_t ticks) {

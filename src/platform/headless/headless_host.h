@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ struct HeadlessOptions {
     // Ends the run (status 0) once the frame timer has ticked past this (0: never).
     uint32_t stopAfterTick = 0;
     bool keepAudio = false;  // collect the mixed samples in `audio`
-    bool echo = false;       // also write the show's output to this process's stdout and stderr
+    // Called with the samples of each interval as it is mixed (interleaved, in that format).
+    std::function<void(const AudioFormat&, std::span<const int16_t>)> onAudio;
+    bool echo = false;  // also write the show's output to this process's stdout and stderr
     // Virtual seconds without a tick (or a key) after which a wait is declared stuck.
     uint32_t stuckSeconds = 600;
 };

@@ -2,23 +2,34 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <span>
 #include <vector>
 
-bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+namespace {
+
+void writeBytes(png_structp png, png_bytep data, size_t length) {
+    OutputFile& file = *static_cast<OutputFile*>(png_get_io_ptr(png));
+    if (!writeOutput(file, std::span<const uint8_t>(data, length))) png_error(png, "write failed");
+}
+
+void flushNothing(png_structp) {}
+
+// libpng's own handlers would print; the caller reports a failure with its reason.
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void quietWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool writePng(OutputFile& file, const RgbImage& image) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(size_t(image.width) * 3);
     bool ok = png != nullptr && info != nullptr;
     if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
+        png_set_write_fn(png, &file, writeBytes, flushNothing);
         png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -36,7 +47,15 @@ bool writePng(const std::string& path, const RgbImage& image, std::string& error
         ok = false;
     }
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) ok = false;
-    if (!ok) error = path + ": cannot write the PNG file";
-    return ok;
+    if (ok && commitOutput(file)) return true;
+    if (file.error.empty()) file.error = file.path + ": cannot make the PNG picture";
+    abandonOutput(file);
+    return false;
+}
+
+bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
+    OutputFile file;
+    if (openOutput(file, path) && writePng(file, image)) return true;
+    error = file.error;
+    return false;
 }
