@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "show/failure.h"
 
 namespace {
 
@@ -67,10 +67,7 @@ PixelBlock loadPicture(const char* name, uint16_t& width, uint16_t& height, Pale
 PixelBlock loadShowPicture(const char* name, uint16_t& width, uint16_t& height, Palette& palette,
                            PictureUse use) {
     PixelBlock pixels = loadPicture(name, width, height, palette, use);
-    if (!pixels) {
-        writeStderr(std::string(": ") + std::strerror(errno) + "\n");
-        exitProgram(255);
-    }
+    if (!pixels) endWithError(errno);
     return pixels;
 }
 
