@@ -1,5 +1,6 @@
-// The seam between the music kit's mixer and a host's sound output. The output pulls mixed audio
-// from its source, on its own thread (a real device) or as time advances (the headless runner).
+// The seam between the music kit's mixer and a host's sound output. The host pulls mixed audio
+// from the source on the main flow as the emulated machine's time advances, so the kit's changes
+// (a module started, the volume lowered) land on the sample where they were made, with no lock.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,7 @@ struct AudioFormat {
 
 struct AudioSource {
     virtual ~AudioSource() = default;
-    // Fills `frames` interleaved sample frames. Called with the output locked.
+    // Fills `frames` interleaved sample frames.
     virtual void mix(int16_t* samples, size_t frames) = 0;
 };
 
@@ -22,8 +23,6 @@ struct AudioOutput {
     virtual const char* name() const = 0;
     // Starts pulling from `source` in `format`; false if the output cannot be opened.
     virtual bool open(const AudioFormat& format, AudioSource& source) = 0;
+    // Stops pulling; nothing is pulled from the source once this returns.
     virtual void close() = 0;
-    // Held around every change the main flow makes to what the source mixes.
-    virtual void lock() = 0;
-    virtual void unlock() = 0;
 };

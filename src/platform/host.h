@@ -11,8 +11,7 @@
 #include "platform/audio_output.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-
-using Nanos = int64_t;
+#include "platform/nanos.h"
 
 struct Host {
     virtual ~Host() = default;

@@ -31,7 +31,6 @@ ModeTiming modeTiming(VideoMode mode) {
 }
 
 constexpr int64_t timerHz = 1'193'182;
-constexpr int64_t nanosPerSecond = 1'000'000'000;
 
 // The frame timer fires at 96.5 % of its length after the retrace it counts from; the tick then
 // belongs to the first retrace that starts after that moment.

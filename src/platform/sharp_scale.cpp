@@ -44,36 +44,74 @@ void prepareSharpScaler(SharpScaler& scaler, int sourceWidth, int sourceHeight, 
     scaler.targetHeight = targetHeight;
     prepareAxis(scaler.columns, sourceWidth, targetWidth);
     prepareAxis(scaler.rows, sourceHeight, targetHeight);
+    scaler.columnsWhole = std::all_of(scaler.columns.begin(), scaler.columns.end(),
+                                      [](const SharpScaler::Tap& tap) { return tap.weight == 0; });
+    scaler.line.resize(sourceWidth);
 }
 
-void scaleSharp(const SharpScaler& scaler, const uint32_t* source, uint32_t* target) {
+namespace {
+
+// One target row from two source rows, across first, then down, as the taps say.
+void scaleRow(const SharpScaler& scaler, const SharpScaler::Tap& row, const uint32_t* upper,
+              const uint32_t* lower, uint32_t* target) {
+    for (const SharpScaler::Tap& column : scaler.columns) {
+        const uint32_t top = column.weight == 0
+                                 ? upper[column.first]
+                                 : blend(upper[column.first], upper[column.second], column.weight);
+        if (row.weight == 0) {
+            *target++ = top;
+            continue;
+        }
+        const uint32_t bottom = column.weight == 0
+                                    ? lower[column.first]
+                                    : blend(lower[column.first], lower[column.second], column.weight);
+        *target++ = blend(top, bottom, row.weight);
+    }
+}
+
+// Where every column copies one source column (a whole factor across, as 320 to 1280), blending
+// down at the source's width first and then repeating pixels gives the same pixels for a quarter
+// of the work or less.
+void scaleRowWhole(SharpScaler& scaler, const SharpScaler::Tap& row, const uint32_t* upper,
+                   const uint32_t* lower, uint32_t* target) {
+    const uint32_t* line = upper;
+    if (row.weight != 0) {
+        for (int x = 0; x < scaler.sourceWidth; ++x) {
+            scaler.line[x] = blend(upper[x], lower[x], row.weight);
+        }
+        line = scaler.line.data();
+    }
+    for (const SharpScaler::Tap& column : scaler.columns) *target++ = line[column.first];
+}
+
+}  // namespace
+
+void scaleSharp(SharpScaler& scaler, const uint32_t* source, uint32_t* target,
+                size_t targetStride) {
     const size_t width = scaler.columns.size();
     const SharpScaler::Tap* previous = nullptr;
     for (const SharpScaler::Tap& row : scaler.rows) {
         // Whole factors repeat rows: a row sampled exactly like the one before is a copy of it.
         if (previous != nullptr && row.first == previous->first && row.second == previous->second &&
             row.weight == previous->weight) {
-            std::copy_n(target - width, width, target);
-            target += width;
+            std::copy_n(target - targetStride, width, target);
+            target += targetStride;
             continue;
         }
         previous = &row;
         const uint32_t* upper = source + size_t(row.first) * scaler.sourceWidth;
         const uint32_t* lower = source + size_t(row.second) * scaler.sourceWidth;
-        for (const SharpScaler::Tap& column : scaler.columns) {
-            const uint32_t top = column.weight == 0 ? upper[column.first]
-                                                    : blend(upper[column.first],
-                                                            upper[column.second], column.weight);
-            if (row.weight == 0) {
-                *target++ = top;
-                continue;
-            }
-            const uint32_t bottom = column.weight == 0 ? lower[column.first]
-                                                       : blend(lower[column.first],
-                                                               lower[column.second], column.weight);
-            *target++ = blend(top, bottom, row.weight);
+        if (scaler.columnsWhole) {
+            scaleRowWhole(scaler, row, upper, lower, target);
+        } else {
+            scaleRow(scaler, row, upper, lower, target);
         }
+        target += targetStride;
     }
+}
+
+void scaleSharp(SharpScaler& scaler, const uint32_t* source, uint32_t* target) {
+    scaleSharp(scaler, source, target, scaler.columns.size());
 }
 
 void scaleSharp(const RgbImage& source, RgbImage& target) {

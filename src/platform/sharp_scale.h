@@ -3,6 +3,7 @@
 // pixel gets the same width, without the blur of plain linear scaling.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,12 +27,17 @@ struct SharpScaler {
     int targetHeight = 0;
     std::vector<Tap> columns;
     std::vector<Tap> rows;
+    bool columnsWhole = false;   // every column is a copy of one source column
+    std::vector<uint32_t> line;  // one source-wide row, blended between two source rows
 };
 
 void prepareSharpScaler(SharpScaler& scaler, int sourceWidth, int sourceHeight, int targetWidth,
                         int targetHeight);
-// `source` is sourceWidth x sourceHeight 0xRRGGBB; `target` gets targetWidth x targetHeight.
-void scaleSharp(const SharpScaler& scaler, const uint32_t* source, uint32_t* target);
+// `source` is sourceWidth x sourceHeight 0xRRGGBB; `target` gets targetWidth x targetHeight, its
+// rows `targetStride` pixels apart (at least targetWidth: a picture inside a larger surface).
+void scaleSharp(SharpScaler& scaler, const uint32_t* source, uint32_t* target,
+                size_t targetStride);
+void scaleSharp(SharpScaler& scaler, const uint32_t* source, uint32_t* target);
 
 // One-off form: scales `source` to the size `target` already states.
 void scaleSharp(const RgbImage& source, RgbImage& target);

@@ -56,3 +56,52 @@ TEST(SharpScale, KeepsAFlatColourFlatAtAnySize) {
         for (uint32_t pixel : target.pixels) ASSERT_EQ(pixel, 0x2A15C0u);
     }
 }
+
+namespace {
+
+uint32_t referenceBlend(uint32_t a, uint32_t b, uint32_t weight) {
+    uint32_t result = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t mixed = ((a >> shift & 0xFF) * (256 - weight) + (b >> shift & 0xFF) * weight) >> 8;
+        result |= mixed << shift;
+    }
+    return result;
+}
+
+}  // namespace
+
+// Every pixel as the taps define it (across first, then down), against the scaler's shortcuts:
+// whole columns blended at the source's width, rows copied, and a picture drawn inside a wider
+// surface whose other pixels it must leave alone.
+TEST(SharpScale, ShortcutsAndStridesGiveEveryPixelTheTapsDefine) {
+    constexpr uint32_t untouched = 0xABCDEF;
+    for (auto [from, to] : {std::pair{std::pair{320, 200}, std::pair{1280, 960}},
+                            {{320, 200}, {1500, 1100}},
+                            {{640, 480}, {1280, 960}},
+                            {{720, 400}, {1280, 960}}}) {
+        RgbImage source{from.first, from.second, {}};
+        for (int i = 0; i < from.first * from.second; ++i) {
+            source.pixels.push_back(uint32_t(i) * 2654435761u >> 8);
+        }
+        SharpScaler scaler;
+        prepareSharpScaler(scaler, from.first, from.second, to.first, to.second);
+        const size_t stride = size_t(to.first) + 37;
+        std::vector<uint32_t> surface(stride * to.second, untouched);
+        scaleSharp(scaler, source.pixels.data(), surface.data(), stride);
+        for (int y = 0; y < to.second; ++y) {
+            const SharpScaler::Tap& row = scaler.rows[y];
+            const uint32_t* upper = &source.pixels[size_t(row.first) * from.first];
+            const uint32_t* lower = &source.pixels[size_t(row.second) * from.first];
+            for (int x = 0; x < to.first; ++x) {
+                const SharpScaler::Tap& column = scaler.columns[x];
+                const uint32_t top =
+                    referenceBlend(upper[column.first], upper[column.second], column.weight);
+                const uint32_t bottom =
+                    referenceBlend(lower[column.first], lower[column.second], column.weight);
+                ASSERT_EQ(surface[y * stride + x], referenceBlend(top, bottom, row.weight))
+                    << to.first << "x" << to.second << " at " << x << "," << y;
+            }
+            for (size_t x = to.first; x < stride; ++x) ASSERT_EQ(surface[y * stride + x], untouched);
+        }
+    }
+}

@@ -10,9 +10,9 @@
 
 namespace {
 
-// Counts what the device thread pulls. `lastSample` is written without a lock on purpose: the
-// device lock is the only thing that may order it, so ThreadSanitizer reports any pull that is not
-// made under the device lock or that comes after close.
+// Counts what the device thread pulls. `lastSample` is written without a lock on purpose: only
+// opening and closing the device order it, so ThreadSanitizer reports any pull that comes after
+// close.
 struct CountingSource final : AudioSource {
     void mix(int16_t* samples, size_t frames) override {
         std::fill_n(samples, frames * channels, int16_t{0});
@@ -49,34 +49,35 @@ protected:
 
 }  // namespace
 
-TEST(AudioDevice, BufferHoldsAboutTwentyFiveMillisecondsAndNeverMoreThan1024Frames) {
+TEST(SoundDevice, BufferHoldsAtMostATenthOfASecondInAPowerOfTwo) {
     struct Case {
         uint32_t rate;
-        uint16_t frames;
+        uint32_t frames;
     };
-    for (const Case& c : {Case{44100, 1024}, Case{48000, 1024}, Case{32000, 512}, Case{22050, 512},
-                          Case{16000, 256}, Case{11025, 256}, Case{8000, 256}}) {
-        EXPECT_EQ(audioBufferFrames(c.rate), c.frames) << c.rate;
+    for (const Case& c : {Case{44100, 4096}, Case{48000, 4096}, Case{32000, 2048},
+                          Case{22050, 2048}, Case{16000, 1024}, Case{11025, 1024},
+                          Case{8000, 512}, Case{1000, 256}}) {
+        EXPECT_EQ(soundBufferFrames(c.rate), c.frames) << c.rate;
     }
 }
 
-using ThreadedAudioDevice = DummyAudio;
+using ThreadedSoundDevice = DummyAudio;
 
-TEST_F(ThreadedAudioDevice, PullsTheChosenFormatInShortBuffersUntilClosed) {
-    const std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::probe();
-    ASSERT_NE(output, nullptr);
-    EXPECT_STREQ(output->name(), "System Audio (dummy)");
+TEST_F(ThreadedSoundDevice, PullsTheChosenFormatABufferAtATimeUntilClosed) {
+    const std::unique_ptr<SdlSoundDevice> device = SdlSoundDevice::probe();
+    ASSERT_NE(device, nullptr);
+    EXPECT_STREQ(device->name(), "System Audio (dummy)");
+    // A buffer being played and one being filled.
+    EXPECT_EQ(device->latency(8000, 512), 64'000'000);
 
     for (const AudioFormat format : {AudioFormat{44100, 2, 16}, AudioFormat{8000, 1, 8}}) {
         CountingSource source;
         source.channels = format.channels;
-        ASSERT_TRUE(output->open(format, source));
+        const uint32_t buffer = soundBufferFrames(format.rate);
+        ASSERT_TRUE(device->open(format, buffer, source));
         ASSERT_TRUE(source.waitForPulls(3)) << format.rate;
-        output->lock();
-        source.lastSample = 2;  // ordered with the device thread by the device lock alone
-        output->unlock();
-        output->close();
+        device->close();
         source.lastSample = 3;  // nothing pulls once close has returned
-        EXPECT_LE(source.largestPull, audioBufferFrames(format.rate)) << format.rate;
+        EXPECT_EQ(source.largestPull, buffer) << format.rate;
     }
 }

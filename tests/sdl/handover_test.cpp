@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/frame_handover.h"
+#include "platform/sdl/frame_queue.h"
 #include "platform/sdl/key_handover.h"
 
 namespace {
@@ -27,50 +27,74 @@ bool isUniform(const IndexedFrame& frame, uint8_t value) {
 
 }  // namespace
 
-TEST(FrameHandover, HandsOverOnlyTheNewestFrameAndSkipsRepeats) {
-    FrameHandover handover;
-    EXPECT_EQ(handover.takeNewest(), nullptr);
+TEST(FrameQueue, HandsOverTheNewestFrameThatIsDueAndSkipsRepeats) {
+    FrameQueue queue;
+    EXPECT_EQ(queue.takeDue(1000), nullptr);
+    EXPECT_FALSE(queue.nextDue().has_value());
 
-    EXPECT_TRUE(handover.publish(*uniformDisplay(1)));
-    EXPECT_TRUE(handover.publish(*uniformDisplay(2)));
-    const IndexedFrame* frame = handover.takeNewest();
+    EXPECT_TRUE(queue.publish(*uniformDisplay(1), 100));  // the queue was empty
+    EXPECT_FALSE(queue.publish(*uniformDisplay(2), 200));
+    EXPECT_FALSE(queue.publish(*uniformDisplay(3), 300));
+    EXPECT_EQ(queue.nextDue(), 100);
+    EXPECT_EQ(queue.takeDue(99), nullptr);
+    const IndexedFrame* frame = queue.takeDue(250);  // 1 and 2 are due: 2 is shown
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->mode, VideoMode::chunky320x200);
     EXPECT_EQ(frame->width, 320);
     EXPECT_EQ(frame->height, 200);
     EXPECT_TRUE(isUniform(*frame, 2));
-    EXPECT_EQ(handover.takeNewest(), nullptr);
+    EXPECT_EQ(queue.nextDue(), 300);
+    EXPECT_EQ(queue.takeDue(250), nullptr);
 
     // The same picture again costs the presenter nothing; a palette change alone is new.
-    auto display = uniformDisplay(2);
-    EXPECT_FALSE(handover.publish(*display));
-    display->dac[2 * 3] ^= 1;
-    EXPECT_TRUE(handover.publish(*display));
-    frame = handover.takeNewest();
+    auto display = uniformDisplay(3);
+    EXPECT_FALSE(queue.publish(*display, 400));
+    display->dac[3 * 3] ^= 1;
+    EXPECT_FALSE(queue.publish(*display, 500));
+    frame = queue.takeDue(500);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->dac[2 * 3], display->dac[2 * 3]);
+    EXPECT_EQ(frame->dac[3 * 3], display->dac[3 * 3]);
+    EXPECT_FALSE(queue.nextDue().has_value());
 }
 
-TEST(FrameHandover, LeavesTheFrameBeingPresentedAloneWhileNewOnesArrive) {
-    FrameHandover handover;
-    handover.publish(*uniformDisplay(7));
-    const IndexedFrame* presenting = handover.takeNewest();
+TEST(FrameQueue, LeavesTheFrameBeingPresentedAloneWhileNewOnesArrive) {
+    FrameQueue queue;
+    queue.publish(*uniformDisplay(7), 0);
+    const IndexedFrame* presenting = queue.takeDue(0);
     ASSERT_NE(presenting, nullptr);
-    for (uint8_t value = 8; value < 12; ++value) handover.publish(*uniformDisplay(value));
+    for (uint8_t value = 8; value < 12; ++value) queue.publish(*uniformDisplay(value), value);
     EXPECT_TRUE(isUniform(*presenting, 7));
-    const IndexedFrame* newest = handover.takeNewest();
+    const IndexedFrame* newest = queue.takeDue(100);
     ASSERT_NE(newest, nullptr);
     EXPECT_TRUE(isUniform(*newest, 11));
 }
 
-TEST(FrameHandover, FollowsModeChanges) {
-    FrameHandover handover;
+// A presenter that stopped looking (a window being dragged, a stopped window thread) never holds
+// the show up: the oldest waiting frames give way to new ones.
+TEST(FrameQueue, AFullQueueDropsItsOldestFrames) {
+    FrameQueue queue;
+    const size_t published = FrameQueue::capacity + 5;
+    for (size_t i = 0; i < published; ++i) {
+        queue.publish(*uniformDisplay(static_cast<uint8_t>(i)), static_cast<Nanos>(i));
+    }
+    EXPECT_EQ(queue.nextDue(), 5);
+    const IndexedFrame* frame = queue.takeDue(5);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(isUniform(*frame, 5));
+    frame = queue.takeDue(1000);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(isUniform(*frame, static_cast<uint8_t>(published - 1)));
+}
+
+TEST(FrameQueue, FollowsModeChanges) {
+    FrameQueue queue;
     auto display = std::make_unique<Display>();
+    Nanos time = 0;
     for (VideoMode mode :
          {VideoMode::text80x25, VideoMode::planar640x480, VideoMode::chunky320x200}) {
         resetDisplay(*display, mode);
-        EXPECT_TRUE(handover.publish(*display));
-        const IndexedFrame* frame = handover.takeNewest();
+        queue.publish(*display, ++time);
+        const IndexedFrame* frame = queue.takeDue(time);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->mode, mode);
     }
@@ -96,21 +120,21 @@ TEST(KeyHandover, DeliversInOrderAndDropsWhatFindsABufferFull) {
 // Runs under ThreadSanitizer too: a writer publishing as fast as it can against a reader taking
 // as fast as it can. Every frame the reader gets is whole, they only ever get newer, and the last
 // one always arrives.
-TEST(ThreadedFrameHandover, ReaderOnlySeesWholeFramesInOrder) {
+TEST(ThreadedFrameQueue, ReaderOnlySeesWholeFramesInOrder) {
     constexpr int frames = 250;  // each one all of its own pixel value
-    FrameHandover handover;
+    FrameQueue queue;
     std::vector<std::unique_ptr<Display>> displays;
     for (int i = 0; i < frames; ++i) displays.push_back(uniformDisplay(static_cast<uint8_t>(i)));
 
     std::atomic<bool> written{false};
     std::thread writer([&] {
-        for (const auto& display : displays) handover.publish(*display);
+        for (int i = 0; i < frames; ++i) queue.publish(*displays[i], i);
         written = true;
     });
     int last = -1;
     for (;;) {
         const bool done = written;
-        const IndexedFrame* frame = handover.takeNewest();
+        const IndexedFrame* frame = queue.takeDue(frames);
         if (frame == nullptr) {
             if (done) break;
             std::this_thread::yield();

@@ -3,19 +3,9 @@
 #include <cstdio>
 #include <utility>
 
-namespace {
-
-constexpr Nanos nanosPerSecond = 1'000'000'000;
-
-}  // namespace
-
-int64_t audioFramesAt(Nanos t, uint32_t rate) {
-    return (t / nanosPerSecond) * rate + (t % nanosPerSecond) * rate / nanosPerSecond;
-}
-
-bool HeadlessHost::Output::open(const AudioFormat& requested, AudioSource& pulled) {
-    format = requested;
-    source = &pulled;
+bool HeadlessHost::Output::open(const AudioFormat& format, AudioSource& source) {
+    pulled.format = format;
+    pulled.source = &source;
     return true;
 }
 
@@ -32,17 +22,11 @@ void HeadlessHost::sleepUntil(Nanos deadline) {
 }
 
 void HeadlessHost::mixUntil(Nanos deadline) {
-    if (output_.source == nullptr) return;
+    if (output_.pulled.source == nullptr) return;
     if (audioStart_ < 0) audioStart_ = now_;
-    const uint32_t rate = output_.format.rate;
-    const size_t frames =
-        static_cast<size_t>(audioFramesAt(deadline, rate) - audioFramesAt(now_, rate));
-    const size_t samples = frames * output_.format.channels;
-    if (mixBuffer_.size() < samples) mixBuffer_.resize(samples);
-    output_.source->mix(mixBuffer_.data(), frames);
-    if (options_.keepAudio)
-        audio_.insert(audio_.end(), mixBuffer_.begin(), mixBuffer_.begin() + samples);
-    if (options_.onAudio) options_.onAudio(output_.format, {mixBuffer_.data(), samples});
+    const std::span<const int16_t> mixed = output_.pulled.pull(now_, deadline);
+    if (options_.keepAudio) audio_.insert(audio_.end(), mixed.begin(), mixed.end());
+    if (options_.onAudio) options_.onAudio(output_.pulled.format, mixed);
 }
 
 void HeadlessHost::latchFrame(const Display& display, bool ticked, uint32_t ticks) {

@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_timeline.h"
 #include "platform/host.h"
-
-// Sample frames mixed from time 0 to `t` at `rate`: mixing interval by interval from these
-// positions never drifts.
-int64_t audioFramesAt(Nanos t, uint32_t rate);
 
 // A key press delivered once the frame timer has ticked `tick` times and `retrace` retraces have
 // been shown (the sound set-up runs before the timer starts, so its keys are placed by retrace).
@@ -63,7 +60,7 @@ public:
     // When the kit opened the output: audio()[0] belongs to this moment (-1: never opened).
     Nanos audioStart() const { return audioStart_; }
     // The format the kit opened the output with (the default format when it never did).
-    const AudioFormat& audioFormat() const { return output_.format; }
+    const AudioFormat& audioFormat() const { return output_.pulled.format; }
 
     // Exit status of a run whose waits could make no more progress.
     static constexpr int stuckStatus = 3;
@@ -74,12 +71,9 @@ private:
     struct Output final : AudioOutput {
         const char* name() const override { return "Virtual Mixer Output"; }
         bool open(const AudioFormat& format, AudioSource& source) override;
-        void close() override { source = nullptr; }
-        void lock() override {}
-        void unlock() override {}
+        void close() override { pulled.source = nullptr; }
 
-        AudioFormat format;
-        AudioSource* source = nullptr;
+        PulledAudio pulled;
     };
 
     void mixUntil(Nanos deadline);
@@ -94,7 +88,6 @@ private:
     std::string out_;
     std::string err_;
     std::vector<int16_t> audio_;
-    std::vector<int16_t> mixBuffer_;
     Output output_;
     AudioOutput* outputs_[1] = {&output_};
 };

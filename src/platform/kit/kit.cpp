@@ -45,22 +45,6 @@ Kit& kit() {
     return state;
 }
 
-// Held around every change to what the mixer reads: a real device mixes on its own thread.
-class MixerLock {
-public:
-    MixerLock() : output_(kit().output) {
-        if (output_) output_->lock();
-    }
-    ~MixerLock() {
-        if (output_) output_->unlock();
-    }
-    MixerLock(const MixerLock&) = delete;
-    MixerLock& operator=(const MixerLock&) = delete;
-
-private:
-    AudioOutput* output_;
-};
-
 // Also the shutdown hook: whichever way the program ends, no audio thread outlives it.
 void closeKit() {
     Kit& state = kit();
@@ -138,14 +122,12 @@ MusicModule* musicLoadModule(const char* fileName, const ModulePlayer& player,
 
 void musicPlayModule(MusicModule* module, int /*extraChannels*/) {
     openmpt::module& player = loadedModule(module).player;
-    const MixerLock lock;
     player.set_position_seconds(0.0);
     kit().mixer.play(&player);
 }
 
 void musicStopModule(MusicModule* module) {
     const openmpt::module& player = loadedModule(module).player;
-    const MixerLock lock;
     if (kit().mixer.playing == &player) kit().mixer.play(nullptr);
 }
 
@@ -175,7 +157,6 @@ int deviceGetMasterVolume(uint8_t* volume) {
 int deviceSetMasterVolume(uint8_t volume) {
     if (volume > maxMasterVolume) return kitError::invalidArguments;
     kit().masterVolume = volume;
-    const MixerLock lock;
     kit().mixer.setVolume(volume);
     return 0;
 }

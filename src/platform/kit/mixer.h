@@ -1,6 +1,6 @@
 // The kit's mixer: renders the playing module in the output's format and applies the device's
-// master volume. The output pulls from it on its own thread; every change is made with the output
-// locked.
+// master volume. The host pulls from it on the main flow as time passes, between the kit's
+// changes.
 #pragma once
 
 #include <cstddef>

@@ -1,15 +1,20 @@
 #include "platform/sdl/audio_device.h"
 
+#include <bit>
+
+#include "platform/audio_timeline.h"
+
 namespace {
 
 // With no changes allowed, SDL converts to whatever the hardware wants, so the kit always mixes
 // 16-bit samples at the rate and channel count chosen in the set-up.
-SDL_AudioDeviceID openDevice(const AudioFormat& format, SDL_AudioCallback callback, void* user) {
+SDL_AudioDeviceID openDevice(const AudioFormat& format, uint32_t bufferFrames,
+                             SDL_AudioCallback callback, void* user) {
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(format.rate);
     wanted.format = AUDIO_S16SYS;
     wanted.channels = format.channels;
-    wanted.samples = audioBufferFrames(format.rate);
+    wanted.samples = static_cast<Uint16>(bufferFrames);
     wanted.callback = callback;
     wanted.userdata = user;
     SDL_AudioSpec obtained{};
@@ -18,31 +23,31 @@ SDL_AudioDeviceID openDevice(const AudioFormat& format, SDL_AudioCallback callba
 
 }  // namespace
 
-uint16_t audioBufferFrames(uint32_t rate) {
-    const uint32_t wanted = rate / 40;
-    uint16_t frames = 256;
-    while (frames < 1024 && frames * 2u <= wanted) frames = static_cast<uint16_t>(frames * 2);
-    return frames;
+uint32_t soundBufferFrames(uint32_t rate) {
+    return std::max<uint32_t>(256, std::bit_floor(rate / 10));
 }
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::probe() {
-    const SDL_AudioDeviceID device = openDevice(AudioFormat{}, nullptr, nullptr);
+std::unique_ptr<SdlSoundDevice> SdlSoundDevice::probe() {
+    const AudioFormat format;
+    const SDL_AudioDeviceID device =
+        openDevice(format, soundBufferFrames(format.rate), nullptr, nullptr);
     if (device == 0) return nullptr;
     SDL_CloseAudioDevice(device);
     const char* driver = SDL_GetCurrentAudioDriver();
-    return std::unique_ptr<SdlAudioOutput>(
-        new SdlAudioOutput(std::string("System Audio (") + (driver ? driver : "SDL") + ")"));
+    const std::string driverName = driver ? driver : "SDL";
+    return std::unique_ptr<SdlSoundDevice>(
+        new SdlSoundDevice("System Audio (" + driverName + ")", driverName));
 }
 
-SdlAudioOutput::~SdlAudioOutput() {
+SdlSoundDevice::~SdlSoundDevice() {
     close();
 }
 
-bool SdlAudioOutput::open(const AudioFormat& format, AudioSource& source) {
+bool SdlSoundDevice::open(const AudioFormat& format, uint32_t bufferFrames, AudioSource& source) {
     close();
     source_ = &source;
     channels_ = format.channels;
-    device_ = openDevice(format, fill, this);
+    device_ = openDevice(format, bufferFrames, fill, this);
     if (device_ == 0) {
         source_ = nullptr;
         return false;
@@ -51,27 +56,25 @@ bool SdlAudioOutput::open(const AudioFormat& format, AudioSource& source) {
     return true;
 }
 
-// Closing waits for the device thread to finish its last callback, so nothing pulls from the
-// source once this returns.
-void SdlAudioOutput::close() {
+// Closing waits for the device thread to finish its last callback.
+void SdlSoundDevice::close() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     source_ = nullptr;
 }
 
-void SdlAudioOutput::lock() {
-    if (device_ != 0) SDL_LockAudioDevice(device_);
+// SDL's PulseAudio output asks the server for a total latency of one buffer; measured against a
+// recording of what the server played, the first frame of a pull is heard a little over half a
+// buffer after the pull begins. Elsewhere a buffer being played and one being filled is the common
+// arrangement: the first frame of a pull is heard about a buffer later.
+Nanos SdlSoundDevice::latency(uint32_t rate, uint32_t bufferFrames) const {
+    const Nanos buffer = audioTimeOf(bufferFrames, rate);
+    return driver_ == "pulseaudio" ? buffer * 9 / 16 : buffer;
 }
 
-void SdlAudioOutput::unlock() {
-    if (device_ != 0) SDL_UnlockAudioDevice(device_);
-}
-
-// Runs on SDL's device thread with the device locked, so the main flow's changes (made between
-// lock and unlock) never meet a mix half-way.
-void SdlAudioOutput::fill(void* output, Uint8* stream, int bytes) {
-    auto& self = *static_cast<SdlAudioOutput*>(output);
+void SdlSoundDevice::fill(void* device, Uint8* stream, int bytes) {
+    auto& self = *static_cast<SdlSoundDevice*>(device);
     const size_t frames = static_cast<size_t>(bytes) / (sizeof(int16_t) * self.channels_);
     self.source_->mix(reinterpret_cast<int16_t*>(stream), frames);
 }

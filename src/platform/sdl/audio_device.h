@@ -1,39 +1,34 @@
-// The system's sound output through SDL audio: the device's thread pulls the kit's mix in the
-// format the set-up chose, a short buffer at a time.
+// The system's sound output through SDL audio: the device's thread pulls a buffer at a time in
+// the format the set-up chose.
 #pragma once
 
 #include <SDL_audio.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "platform/audio_output.h"
+#include "platform/sdl/sound_device.h"
 
-// Sample frames per device buffer for `rate`: the largest power of two (which SDL asks for) that
-// holds at most about 25 ms, between 256 and 1024 frames. Short enough that a volume change or
-// the music's start is heard with the picture, long enough not to run dry on a busy machine.
-uint16_t audioBufferFrames(uint32_t rate);
-
-class SdlAudioOutput final : public AudioOutput {
+class SdlSoundDevice final : public SoundDevice {
 public:
-    // The output when a sound device can actually be opened here, else null (a server, CI, a
-    // machine without sound). Needs SDL's audio subsystem initialised.
-    static std::unique_ptr<SdlAudioOutput> probe();
+    // The device when one can actually be opened here, else null (a server, CI, a machine without
+    // sound). Needs SDL's audio subsystem initialised.
+    static std::unique_ptr<SdlSoundDevice> probe();
 
-    ~SdlAudioOutput() override;
+    ~SdlSoundDevice() override;
 
     const char* name() const override { return name_.c_str(); }
-    bool open(const AudioFormat& format, AudioSource& source) override;
+    bool open(const AudioFormat& format, uint32_t bufferFrames, AudioSource& source) override;
     void close() override;
-    void lock() override;
-    void unlock() override;
+    Nanos latency(uint32_t rate, uint32_t bufferFrames) const override;
 
 private:
-    explicit SdlAudioOutput(std::string name) : name_(std::move(name)) {}
-    static void fill(void* output, Uint8* stream, int bytes);
+    SdlSoundDevice(std::string name, std::string driver)
+        : name_(std::move(name)), driver_(std::move(driver)) {}
+    static void fill(void* device, Uint8* stream, int bytes);
 
     std::string name_;
+    std::string driver_;
     SDL_AudioDeviceID device_ = 0;
     AudioSource* source_ = nullptr;
     uint8_t channels_ = 2;

@@ -5,10 +5,12 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,21 +18,25 @@
 
 #include "platform/machine.h"
 #include "platform/sdl/audio_device.h"
-#include "platform/sdl/frame_handover.h"
+#include "platform/sdl/frame_queue.h"
 #include "platform/sdl/key_handover.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/media_clock.h"
 #include "platform/sdl/picture_geometry.h"
 #include "platform/sdl/presenter.h"
-#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/realtime_host.h"
+#include "platform/sdl/window_loss.h"
+#include <functional>
 
 namespace {
 
 constexpr int closedStatus = 0;
-constexpr int interruptedStatus = 130;  // 128 + SIGINT, as a shell reports a Ctrl+C
-constexpr int noWindowStatus = 1;
+constexpr int noWindowStatus = 2;
+// A signal ends the show with 128 + its number, as a shell reports a process it ended.
+constexpr int signalStatusBase = 128;
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Without a frame or an event the loop still looks round now and then; a signal that lands while
-// it waits is seen within this time at the latest.
+// Without a frame due or an event the loop still looks round now and then.
 constexpr int idleWaitMs = 100;
 
 struct SdlSession {
@@ -79,10 +85,10 @@ private:
 // The system's sound output, when this machine can open one. On a machine without a sound card
 // the audio libraries complain at length on stderr while SDL looks for one; the set-up then
 // simply offers "No Sound", so none of that reaches the terminal.
-std::unique_ptr<SdlAudioOutput> openSystemAudio() {
+std::unique_ptr<SdlSoundDevice> openSystemSound() {
     const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    return SdlAudioOutput::probe();
+    return SdlSoundDevice::probe();
 }
 
 void toggleFullscreen(SDL_Window* window) {
@@ -92,23 +98,22 @@ void toggleFullscreen(SDL_Window* window) {
     SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
 }
 
-// The window thread's side of a run.
+// The window thread's side of a run: events, and each frame presented when the media clock
+// reaches it.
 struct WindowLoop {
     SDL_Window* window;
     Presenter& presenter;
-    FrameHandover& frames;
+    FrameQueue& frames;
     KeyHandover& keys;
-    SdlHost& host;
+    MediaClock& clock;
+    RealtimeHost& host;
+    const WindowLossWatch& windowLoss;
     const std::atomic<bool>& flowEnded;
     std::atomic<bool>& wakePending;
     bool redrawNeeded = false;
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
-            case SDL_QUIT:
-                // A closed window has asked first with its own status; this is a signal.
-                host.requestQuit(interruptedStatus);
-                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) host.requestQuit(closedStatus);
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -139,44 +144,95 @@ struct WindowLoop {
         }
     }
 
+    // Milliseconds until the next waiting frame is due, or the idle wait.
+    int waitMs() {
+        const std::optional<Nanos> next = frames.nextDue();
+        if (!next) return idleWaitMs;
+        const Nanos wall = wallNow();
+        const Nanos due = clock.wallTimeOf(*next, wall) - wall;
+        return static_cast<int>(std::clamp<Nanos>((due + 999'999) / 1'000'000, 1, idleWaitMs));
+    }
+
+    // Runs until the show has ended and, unless it was asked to stop, its last frames are shown.
     void run() {
-        while (!flowEnded) {
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, idleWaitMs)) {
-                do {
-                    handle(event);
-                } while (SDL_PollEvent(&event));
-            }
-            wakePending = false;
-            if (const IndexedFrame* frame = frames.takeNewest()) {
+        for (;;) {
+            if (windowLoss.lost()) host.requestQuit(closedStatus);
+            const bool ended = flowEnded;
+            if (const IndexedFrame* frame = frames.takeDue(clock.now(wallNow()))) {
                 presenter.show(*frame);
                 redrawNeeded = false;
             } else if (redrawNeeded) {
                 presenter.redraw();
                 redrawNeeded = false;
             }
+            if (ended && (host.quitRequested() || !frames.nextDue())) return;
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, waitMs())) {
+                do {
+                    handle(event);
+                } while (SDL_PollEvent(&event));
+            }
+            wakePending = false;
         }
     }
 };
 
-// The show's thread and the audio thread it opens take no SIGINT or SIGTERM: the window thread,
-// which waits in SDL, gets them and turns them into SDL_QUIT at once.
-std::thread startFlowThread(SdlHost& host, void (*mainFlow)(), int& status,
+// Ctrl+C, SIGTERM and SIGHUP are taken by a thread of their own with sigwait, so nothing runs in
+// a signal handler: every other thread (the show's, SDL's, the sound device's) has them blocked
+// from the start.
+class SignalWatch {
+public:
+    SignalWatch() {
+        sigemptyset(&signals_);
+        for (int signal : endingSignals) sigaddset(&signals_, signal);
+        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+    }
+    ~SignalWatch() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    void start(RealtimeHost& host, const std::function<void()>& wake) {
+        thread_ = std::thread([this, &host, wake] {
+            const timespec slice{0, 200'000'000};
+            while (!stop_) {
+                const int signal = sigtimedwait(&signals_, nullptr, &slice);
+                if (signal > 0) {
+                    host.requestQuit(signalStatusBase + signal);
+                    wake();
+                }
+            }
+        });
+    }
+
+private:
+    sigset_t signals_;
+    sigset_t previous_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+std::thread startFlowThread(RealtimeHost& host, void (*mainFlow)(), int& status,
                             std::atomic<bool>& ended, const std::function<void()>& wake) {
-    sigset_t blocked;
-    sigset_t previous;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-    std::thread thread([&host, mainFlow, &status, &ended, wake] {
+    return std::thread([&host, mainFlow, &status, &ended, wake] {
         pthread_setname_np(pthread_self(), "show");
         status = runMainFlow(host, mainFlow);
         ended = true;
         wake();
     });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return thread;
+}
+
+// Said on the terminal once the window is up (when there is a terminal to say it on).
+void announceWindow(const char* title) {
+    if (!isatty(STDERR_FILENO)) return;
+    std::fprintf(stderr,
+                 "%s is playing in its window. In the sound set-up: Up, Down, Enter, Esc. "
+                 "Any key ends a scene; Alt+Enter: full screen; close the window or Ctrl+C "
+                 "to quit.\n",
+                 title);
 }
 
 // With no display SDL falls back to drivers that draw into memory: the show would wait, unseen,
@@ -196,6 +252,9 @@ bool initVideo() {
 }  // namespace
 
 int runInWindow(const char* title, void (*mainFlow)()) {
+    // Before SDL starts any thread, so that every thread it starts has them blocked too.
+    SignalWatch signals;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!initVideo()) {
         std::fprintf(stderr, "%s: no window can be opened here: %s\n", title, SDL_GetError());
         return noWindowStatus;
@@ -205,6 +264,7 @@ int runInWindow(const char* title, void (*mainFlow)()) {
         std::fprintf(stderr, "%s: no window can be opened here: no display\n", title);
         return noWindowStatus;
     }
+    WindowLossWatch windowLoss;  // outlives the window: its last requests may still fail
     const WindowPtr window = createWindow(title);
     std::string error = window ? "" : SDL_GetError();
     const std::unique_ptr<Presenter> presenter =
@@ -213,31 +273,36 @@ int runInWindow(const char* title, void (*mainFlow)()) {
         std::fprintf(stderr, "%s: no window can be opened here: %s\n", title, error.c_str());
         return noWindowStatus;
     }
+    windowLoss.watch(window.get());
     presenter->redraw();
     // Keys are read as a PC keyboard sends them; no input method may swallow them.
     SDL_StopTextInput();
+    announceWindow(title);
 
-    const std::unique_ptr<SdlAudioOutput> audio = openSystemAudio();
-    AudioOutput* const outputs[1] = {audio.get()};
-    const std::span<AudioOutput* const> offered(outputs, audio ? 1 : 0);
+    const std::unique_ptr<SdlSoundDevice> sound = openSystemSound();
 
-    // The show thread wakes the window thread for a new frame; one wake-up in flight is enough.
-    const Uint32 frameEvent = SDL_RegisterEvents(1);
+    // The show thread wakes the window thread for a frame arriving in an empty queue; one
+    // wake-up in flight is enough.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
     std::atomic<bool> wakePending{false};
-    const std::function<void()> wake = [&wakePending, frameEvent] {
+    const std::function<void()> wake = [&wakePending, wakeEvent] {
         if (wakePending.exchange(true)) return;
         SDL_Event event{};
-        event.type = frameEvent;
+        event.type = wakeEvent;
         SDL_PushEvent(&event);
     };
 
-    FrameHandover frames;
+    FrameQueue frames;
     KeyHandover keys;
-    SdlHost host(frames, keys, offered, wake);
+    MediaClock clock;
+    RealtimeHost host(frames, keys, clock, sound.get(), wake);
+    signals.start(host, wake);
     std::atomic<bool> flowEnded{false};
     int status = 0;
     std::thread flow = startFlowThread(host, mainFlow, status, flowEnded, wake);
-    WindowLoop{window.get(), *presenter, frames, keys, host, flowEnded, wakePending}.run();
+    WindowLoop{window.get(), *presenter, frames,     keys,       clock,
+               host,         windowLoss, flowEnded, wakePending}
+        .run();
     flow.join();
     return status;
 }
