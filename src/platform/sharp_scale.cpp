@@ -62,9 +62,9 @@ void scaleRow(const SharpScaler& scaler, const SharpScaler::Tap& row, const uint
             *target++ = top;
             continue;
         }
-        const uint32_t bottom = column.weight == 0
-                                    ? lower[column.first]
-                                    : blend(lower[column.first], lower[column.second], column.weight);
+        const uint32_t bottom =
+            column.weight == 0 ? lower[column.first]
+                               : blend(lower[column.first], lower[column.second], column.weight);
         *target++ = blend(top, bottom, row.weight);
     }
 }

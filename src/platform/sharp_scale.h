@@ -35,8 +35,7 @@ void prepareSharpScaler(SharpScaler& scaler, int sourceWidth, int sourceHeight, 
                         int targetHeight);
 // `source` is sourceWidth x sourceHeight 0xRRGGBB; `target` gets targetWidth x targetHeight, its
 // rows `targetStride` pixels apart (at least targetWidth: a picture inside a larger surface).
-void scaleSharp(SharpScaler& scaler, const uint32_t* source, uint32_t* target,
-                size_t targetStride);
+void scaleSharp(SharpScaler& scaler, const uint32_t* source, uint32_t* target, size_t targetStride);
 void scaleSharp(SharpScaler& scaler, const uint32_t* source, uint32_t* target);
 
 // One-off form: scales `source` to the size `target` already states.

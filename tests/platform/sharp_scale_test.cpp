@@ -62,7 +62,8 @@ namespace {
 uint32_t referenceBlend(uint32_t a, uint32_t b, uint32_t weight) {
     uint32_t result = 0;
     for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t mixed = ((a >> shift & 0xFF) * (256 - weight) + (b >> shift & 0xFF) * weight) >> 8;
+        const uint32_t mixed =
+            ((a >> shift & 0xFF) * (256 - weight) + (b >> shift & 0xFF) * weight) >> 8;
         result |= mixed << shift;
     }
     return result;
@@ -101,7 +102,8 @@ TEST(SharpScale, ShortcutsAndStridesGiveEveryPixelTheTapsDefine) {
                 ASSERT_EQ(surface[y * stride + x], referenceBlend(top, bottom, row.weight))
                     << to.first << "x" << to.second << " at " << x << "," << y;
             }
-            for (size_t x = to.first; x < stride; ++x) ASSERT_EQ(surface[y * stride + x], untouched);
+            for (size_t x = to.first; x < stride; ++x)
+                ASSERT_EQ(surface[y * stride + x], untouched);
         }
     }
 }

@@ -49,14 +49,14 @@ protected:
 
 }  // namespace
 
-TEST(SoundDevice, BufferHoldsAtMostATenthOfASecondInAPowerOfTwo) {
+TEST(SoundDevice, BufferHoldsAtMostAFifthOfASecondInAPowerOfTwo) {
     struct Case {
         uint32_t rate;
         uint32_t frames;
     };
-    for (const Case& c : {Case{44100, 4096}, Case{48000, 4096}, Case{32000, 2048},
-                          Case{22050, 2048}, Case{16000, 1024}, Case{11025, 1024},
-                          Case{8000, 512}, Case{1000, 256}}) {
+    for (const Case& c :
+         {Case{44100, 8192}, Case{48000, 8192}, Case{32000, 4096}, Case{22050, 4096},
+          Case{16000, 2048}, Case{11025, 2048}, Case{8000, 1024}, Case{1000, 256}}) {
         EXPECT_EQ(soundBufferFrames(c.rate), c.frames) << c.rate;
     }
 }

@@ -37,7 +37,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return result;
 }
 
-pid_t spawn(const ChildOptions& options, int outputFd) {
+pid_t spawn(const ChildOptions& options) {
+    const int outputFd = options.outputFd;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -68,8 +69,9 @@ pid_t spawn(const ChildOptions& options, int outputFd) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(
-        &attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                 (options.newSession ? POSIX_SPAWN_SETSID : POSIX_SPAWN_SETPGROUP));
 
     std::vector<std::string> args = options.args;
     std::vector<std::string> environment = mergedEnvironment(options.environment);
@@ -85,7 +87,7 @@ pid_t spawn(const ChildOptions& options, int outputFd) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const ChildOptions& options) : pid_(spawn(options, -1)) {}
+ChildProcess::ChildProcess(const ChildOptions& options) : pid_(spawn(options)) {}
 
 ChildProcess::~ChildProcess() {
     if (pid_ <= 0) return;
@@ -124,8 +126,8 @@ std::optional<std::string> runCommand(const std::vector<std::string>& args,
                                       std::chrono::milliseconds timeout) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
-    ChildOptions options{args, environment, {}, {}, {}, -1};
-    const pid_t pid = spawn(options, pipeFds[1]);
+    ChildOptions options{args, environment, {}, {}, {}, -1, pipeFds[1]};
+    const pid_t pid = spawn(options);
     close(pipeFds[1]);
     if (pid <= 0) {
         close(pipeFds[0]);

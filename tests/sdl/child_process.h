@@ -11,12 +11,14 @@
 #include <vector>
 
 struct ChildOptions {
-    std::vector<std::string> args;         // args[0] is the program, found on PATH
-    std::vector<std::string> environment;  // NAME=VALUE set on top of this process's environment
-    std::string directory;                 // empty: this process's
-    std::string outputPath;                // stdout to this file; empty: /dev/null
-    std::string errorPath;                 // stderr to this file; empty: /dev/null
-    int passedFd = -1;                     // given to the child as its fd 3
+    std::vector<std::string> args{};         // args[0] is the program, found on PATH
+    std::vector<std::string> environment{};  // NAME=VALUE on top of this process's environment
+    std::string directory{};                 // empty: this process's
+    std::string outputPath{};                // stdout to this file; empty: /dev/null
+    std::string errorPath{};                 // stderr to this file; empty: /dev/null
+    int passedFd = -1;                       // given to the child as its fd 3
+    int outputFd = -1;                       // stdout to this descriptor instead of outputPath
+    bool newSession = false;                 // its own session (setsid), not just its own group
 };
 
 class ChildProcess {

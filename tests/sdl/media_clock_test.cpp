@@ -66,7 +66,7 @@ TEST(MediaClock, WithSoundHoldsUntilTheDeviceTakesItsFirstFramesThenFollowsWhatI
     EXPECT_EQ(clock.now(1080 * ms), 630 * ms);
     EXPECT_EQ(clock.wallTimeOf(640 * ms, 1080 * ms), 1090 * ms);
     // Never past what the device was given.
-    EXPECT_EQ(clock.now(1500 * ms), 600 * ms + bufferTime);
+    EXPECT_EQ(clock.now(1200 * ms), 600 * ms + bufferTime);
 }
 
 TEST(MediaClock, AveragesOutTheJitterOfThePullsAndNeverRunsBackwards) {
@@ -89,23 +89,24 @@ TEST(MediaClock, AveragesOutTheJitterOfThePullsAndNeverRunsBackwards) {
     }
 }
 
-TEST(MediaClock, AGapOrAStoppedProcessDelaysTheClockAndNeverMakesItRace) {
+TEST(MediaClock, AStoppedProcessDelaysTheClockAndNeverMakesItRace) {
     MediaClock clock;
     clock.followSound(0, rate, 0, 0);
     SteadyDevice device{clock};
     for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
     const Nanos beforeStop = clock.now(device.pullTime(19) + 10 * ms);
-    // The process stops for three seconds: no pull comes, and what the device had is played out.
+    // The process stops for three seconds. What the device played out meanwhile is not known,
+    // so the clock stays where it was until the device pulls again: the picture never jumps
+    // ahead of the sound.
     const Nanos resumed = device.pullTime(20) + 3000 * ms;
-    const Nanos allGiven = clock.now(resumed);
-    EXPECT_NEAR(allGiven, 20 * bufferTime, 1000);
-    EXPECT_GT(clock.now(resumed), beforeStop);
-    // The pulls go on three seconds late, and the clock goes on from where it stood.
+    EXPECT_EQ(clock.now(resumed), beforeStop);
+    EXPECT_EQ(clock.now(resumed + 50 * ms), beforeStop);
+    // The pulls go on three seconds late, and the clock goes on from where the sound goes on.
     device.start += 3000 * ms;
     for (int64_t pull = 20; pull < 40; ++pull) {
         device.pull(pull);
         const Nanos at = device.pullTime(pull) + bufferTime / 2;
-        EXPECT_LE(clock.now(at), std::max(allGiven, pull * bufferTime + bufferTime / 2 + 1000))
+        EXPECT_LE(clock.now(at), std::max(beforeStop, pull * bufferTime + bufferTime / 2 + 1000))
             << pull;
     }
     EXPECT_NEAR(clock.now(device.pullTime(39) + bufferTime / 2), 39 * bufferTime + bufferTime / 2,

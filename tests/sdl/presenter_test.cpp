@@ -64,8 +64,8 @@ TEST_F(DummyVideo, DrawsTheSharpScaledPictureIntoTheSurfaceBetweenBlackBars) {
     size_t off = 0;
     size_t barsLit = 0;
     for (int y = 0; y < 960; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) +
-                                                            y * rgb->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
         for (int x = 0; x < 1500; ++x) {
             const uint32_t pixel = row[x] & 0xFFFFFF;
             if (x < picture.x || x >= picture.x + picture.width) {

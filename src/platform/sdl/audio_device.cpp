@@ -24,7 +24,7 @@ SDL_AudioDeviceID openDevice(const AudioFormat& format, uint32_t bufferFrames,
 }  // namespace
 
 uint32_t soundBufferFrames(uint32_t rate) {
-    return std::max<uint32_t>(256, std::bit_floor(rate / 10));
+    return std::max<uint32_t>(256, std::bit_floor(rate / 5));
 }
 
 std::unique_ptr<SdlSoundDevice> SdlSoundDevice::probe() {
@@ -64,13 +64,15 @@ void SdlSoundDevice::close() {
     source_ = nullptr;
 }
 
-// SDL's PulseAudio output asks the server for a total latency of one buffer; measured against a
-// recording of what the server played, the first frame of a pull is heard a little over half a
-// buffer after the pull begins. Elsewhere a buffer being played and one being filled is the common
-// arrangement: the first frame of a pull is heard about a buffer later.
+// SDL's PulseAudio output asks the server for a total latency of one buffer. Measured against a
+// recording of what the server played, the first frame of a pull is heard half a buffer and the
+// server's own few milliseconds after the pull begins, idle or busy, at 93 and 186 ms buffers.
+// Elsewhere a buffer being played and one being filled is the common arrangement: the first frame
+// of a pull is heard about a buffer later.
 Nanos SdlSoundDevice::latency(uint32_t rate, uint32_t bufferFrames) const {
+    constexpr Nanos pulseServer = 6'000'000;
     const Nanos buffer = audioTimeOf(bufferFrames, rate);
-    return driver_ == "pulseaudio" ? buffer * 9 / 16 : buffer;
+    return driver_ == "pulseaudio" ? buffer / 2 + pulseServer : buffer;
 }
 
 void SdlSoundDevice::fill(void* device, Uint8* stream, int bytes) {

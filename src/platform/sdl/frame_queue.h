@@ -19,9 +19,9 @@ using Nanos = int64_t;
 
 class FrameQueue {
 public:
-    // Frames that can wait at once: more than the show ever runs ahead (about a fifth of a
-    // second, 14 frames at 70 Hz). When it is full the oldest waiting frame gives way.
-    static constexpr size_t capacity = 24;
+    // Frames that can wait at once: more than the show ever runs ahead (about a third of a
+    // second with sound, 25 frames at 70 Hz). When it is full the oldest waiting frame gives way.
+    static constexpr size_t capacity = 32;
 
     FrameQueue();
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "platform/audio_timeline.h"
 
-constexpr Nanos nanosPerSecond = 1'000'000'000;
+namespace {
 
 // Until the device has taken anything, nobody knows when its first frame will be heard: waits
 // look again this often.
@@ -16,23 +16,40 @@ constexpr Nanos smoothing = 8;
 
 }  // namespace
 
-Nanos MediaClock::streamTime(int64_t frame) const {
-    return frame / rate_ * nanosPerSecond + frame % rate_ * nanosPerSecond / rate_;
+MediaClock::Seen MediaClock::seen() const {
+    for (;;) {
+        const uint32_t before = sequence_.load(std::memory_order_acquire);
+        const Seen seen{
+            pulled_.load(std::memory_order_relaxed), offset_.load(std::memory_order_relaxed),
+            delivered_.load(std::memory_order_relaxed), lastPull_.load(std::memory_order_relaxed)};
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (before % 2 == 0 && sequence_.load(std::memory_order_relaxed) == before) return seen;
+    }
 }
 
-// What is heard now: the frame the device took at `offset_ + streamTime(frame)`, `latency_`
+// What is heard now: the frame the device took at `offset + audioTimeOf(frame)`, `latency_`
 // later; never past what the device has been given.
 Nanos MediaClock::soundReading(Nanos wall) const {
-    if (!pulled_) return last_;
-    const Nanos heard = soundStart_ + (wall - latency_ - offset_);
-    return std::min(heard, soundStart_ + streamTime(delivered_));
+    const Seen device = seen();
+    if (!device.pulled) return last_;
+    const Nanos heard = soundStart_ + (wall - latency_ - device.offset);
+    return std::min(heard, soundStart_ + audioTimeOf(device.delivered, rate_));
 }
 
 Nanos MediaClock::now(Nanos wall) {
     const std::lock_guard lock(mutex_);
     Nanos reading = 0;
     if (sound_) {
-        reading = soundReading(wall);
+        const Nanos lastPull = seen().lastPull;
+        if (wall - lastRead_ > stallThreshold && wall - lastPull > stallThreshold) {
+            stalledAt_ = wall;
+        }
+        if (stalledAt_ && lastPull < *stalledAt_) {
+            reading = last_;
+        } else {
+            stalledAt_.reset();
+            reading = soundReading(wall);
+        }
     } else {
         reading = wall - wallOrigin_;
         // The show is late: the clock waits for it, so nothing is shown before it exists.
@@ -42,15 +59,23 @@ Nanos MediaClock::now(Nanos wall) {
         }
     }
     last_ = std::max(last_, reading);
+    lastRead_ = wall;
     return last_;
+}
+
+Nanos MediaClock::ahead(Nanos wall) {
+    const std::lock_guard lock(mutex_);
+    const Nanos reading = sound_ ? soundReading(wall) : std::min(wall - wallOrigin_, limit_);
+    return std::max(last_, reading);
 }
 
 Nanos MediaClock::wallTimeOf(Nanos time, Nanos wall) {
     const std::lock_guard lock(mutex_);
     if (time <= last_) return wall;
     if (!sound_) return std::max(wall, time + wallOrigin_);
-    if (!pulled_) return wall + unknownWait;
-    return std::max(wall, time - soundStart_ + latency_ + offset_);
+    const Seen device = seen();
+    if (!device.pulled) return wall + unknownWait;
+    return std::max(wall, time - soundStart_ + latency_ + device.offset);
 }
 
 void MediaClock::produced(Nanos time) {
@@ -62,29 +87,39 @@ void MediaClock::followSound(Nanos start, uint32_t rate, Nanos latency, Nanos wa
     const std::lock_guard lock(mutex_);
     if (!sound_) last_ = std::max(last_, std::min(wall - wallOrigin_, limit_));
     sound_ = true;
+    lastRead_ = wall;
+    stalledAt_.reset();
     soundStart_ = start;
     rate_ = rate;
     latency_ = latency;
-    pulled_ = false;
-    delivered_ = 0;
+    pulled_.store(false, std::memory_order_relaxed);
+    delivered_.store(0, std::memory_order_relaxed);
+    lastPull_.store(wall, std::memory_order_relaxed);
 }
 
 void MediaClock::followWall(Nanos wall) {
     const std::lock_guard lock(mutex_);
     if (sound_) last_ = std::max(last_, soundReading(wall));
     sound_ = false;
+    lastRead_ = wall;
     wallOrigin_ = wall - last_;
 }
 
 void MediaClock::consumed(int64_t first, int64_t frames, Nanos wall) {
-    const std::lock_guard lock(mutex_);
-    if (!sound_) return;
-    const Nanos observed = wall - streamTime(first);
-    if (!pulled_ || std::abs(observed - offset_) > jumpThreshold) {
-        offset_ = observed;
-        pulled_ = true;
+    const Nanos observed = wall - audioTimeOf(first, rate_);
+    const bool pulled = pulled_.load(std::memory_order_relaxed);
+    Nanos offset = offset_.load(std::memory_order_relaxed);
+    if (!pulled || std::abs(observed - offset) > jumpThreshold) {
+        offset = observed;
     } else {
-        offset_ += (observed - offset_) / smoothing;
+        offset += (observed - offset) / smoothing;
     }
-    delivered_ = first + frames;
+    const uint32_t sequence = sequence_.load(std::memory_order_relaxed);
+    sequence_.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    lastPull_.store(wall, std::memory_order_relaxed);
+    pulled_.store(true, std::memory_order_relaxed);
+    offset_.store(offset, std::memory_order_relaxed);
+    delivered_.store(first + frames, std::memory_order_relaxed);
+    sequence_.store(sequence + 2, std::memory_order_release);
 }

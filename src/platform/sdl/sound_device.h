@@ -21,5 +21,6 @@ struct SoundDevice {
 
 // Sample frames a device takes at a time at `rate`: the largest power of two (which SDL asks for)
 // that holds at most a tenth of a second, at least 256. A show nobody plays along with can afford
-// that much: it keeps the sound whole when the machine is busy, where 20 ms ran dry again and again.
+// that much: it keeps the sound whole when the machine is busy, where 20 ms ran dry again and
+// again.
 uint32_t soundBufferFrames(uint32_t rate);

@@ -30,8 +30,8 @@ void SurfacePresenter::redraw() {
         const bool rgbWords = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                               surface->format->format == SDL_PIXELFORMAT_ARGB8888;
         if (rgbWords) {
-            uint32_t* corner = reinterpret_cast<uint32_t*>(pixels + picture.y * surface->pitch) +
-                               picture.x;
+            uint32_t* corner =
+                reinterpret_cast<uint32_t*>(pixels + picture.y * surface->pitch) + picture.x;
             scaleSharp(scaler_, rgb_.data(), corner, size_t(surface->pitch) / sizeof(uint32_t));
         } else {
             scaled_.resize(size_t(picture.width) * picture.height);

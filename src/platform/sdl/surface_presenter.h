@@ -22,7 +22,7 @@ private:
     std::vector<uint32_t> rgb_;  // the current frame at its own size
     PixelSize frameSize_;
     SharpScaler scaler_;
-    std::vector<uint32_t> scaled_;  // for a surface whose pixels are not 0xRRGGBB words
+    std::vector<uint32_t> scaled_;    // for a surface whose pixels are not 0xRRGGBB words
     SDL_Surface* cleared_ = nullptr;  // the surface whose bars were last painted black
     PixelSize clearedSize_;
 };

@@ -24,8 +24,7 @@ bool isLossError(unsigned char code) {
 // The first error about the watched window tells of its loss; once it is lost, every request
 // that still referred to it or to what was drawn in it fails the same way.
 int onXError(Display* display, XErrorEvent* error) {
-    if (isLossError(error->error_code) &&
-        (error->resourceid == watched.window || watched.lost)) {
+    if (isLossError(error->error_code) && (error->resourceid == watched.window || watched.lost)) {
         watched.lost = true;
         return 0;
     }

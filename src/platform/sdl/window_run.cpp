@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,7 +27,6 @@
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/realtime_host.h"
 #include "platform/sdl/window_loss.h"
-#include <functional>
 
 namespace {
 
@@ -38,6 +38,8 @@ constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Without a frame due or an event the loop still looks round now and then.
 constexpr int idleWaitMs = 100;
+// A present that took longer than this (a window being resized) is not a measure of the next.
+constexpr Nanos longestPresent = 100'000'000;
 
 struct SdlSession {
     ~SdlSession() { SDL_Quit(); }
@@ -111,6 +113,10 @@ struct WindowLoop {
     const std::atomic<bool>& flowEnded;
     std::atomic<bool>& wakePending;
     bool redrawNeeded = false;
+    // How long a frame takes from the start of presenting it until it is on the screen, smoothed:
+    // each frame is presented that much before it is due. On a busy machine, or where the display
+    // server itself copies the picture, it is a frame or two.
+    Nanos presentLatency = 0;
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
@@ -149,7 +155,7 @@ struct WindowLoop {
         const std::optional<Nanos> next = frames.nextDue();
         if (!next) return idleWaitMs;
         const Nanos wall = wallNow();
-        const Nanos due = clock.wallTimeOf(*next, wall) - wall;
+        const Nanos due = clock.wallTimeOf(*next, wall) - presentLatency - wall;
         return static_cast<int>(std::clamp<Nanos>((due + 999'999) / 1'000'000, 1, idleWaitMs));
     }
 
@@ -158,8 +164,11 @@ struct WindowLoop {
         for (;;) {
             if (windowLoss.lost()) host.requestQuit(closedStatus);
             const bool ended = flowEnded;
-            if (const IndexedFrame* frame = frames.takeDue(clock.now(wallNow()))) {
+            const Nanos wall = wallNow();
+            if (const IndexedFrame* frame = frames.takeDue(clock.ahead(wall + presentLatency))) {
                 presenter.show(*frame);
+                const Nanos took = std::min(wallNow() - wall, longestPresent);
+                presentLatency += (took - presentLatency) / 8;
                 redrawNeeded = false;
             } else if (redrawNeeded) {
                 presenter.redraw();
@@ -300,7 +309,7 @@ int runInWindow(const char* title, void (*mainFlow)()) {
     std::atomic<bool> flowEnded{false};
     int status = 0;
     std::thread flow = startFlowThread(host, mainFlow, status, flowEnded, wake);
-    WindowLoop{window.get(), *presenter, frames,     keys,       clock,
+    WindowLoop{window.get(), *presenter, frames,    keys,       clock,
                host,         windowLoss, flowEnded, wakePending}
         .run();
     flow.join();
