@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Frelkfest needs to build, test and play, when any is missing.
+# Installs the Debian packages Frelkfest needs, when any is missing: `scripts/setup.sh play` only
+# what building and playing the show takes, `scripts/setup.sh` everything the tests, benchmarks
+# and fuzzing take as well.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libopenmpt-dev libsdl2-dev libpng-dev libfreetype-dev
+  libopenmpt-dev libsdl2-dev libpng-dev libfreetype-dev libx11-dev
   xfonts-unifont xfonts-terminus fonts-dejavu-core
-  ffmpeg xmp
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xdotool x11-apps libx11-dev
 )
+if [ "${1:-}" != play ]; then
+  packages+=(
+    ffmpeg xmp
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    xvfb xdotool x11-apps
+    pulseaudio pulseaudio-utils
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -227,6 +227,10 @@ std::vector<PlacedGrab> placeGrabs(const std::vector<const WindowGrab*>& grabs,
 }  // namespace
 
 TEST(RealTimeShow, PictureAndMusicStayTogetherOnABusyMachineAndThroughStops) {
+#ifdef FRELK_SANITIZED
+    GTEST_SKIP() << "timing is measured in the optimised build; sanitizers slow the show and the "
+                    "references too much to measure it";
+#endif
     // The keys a person presses: Enter through the sound set-up, Space while the title is held
     // (it ends the rings at their first look) and while the abomination is held (the torus).
     const ShowReference plain = playReference(FRELK_DATA_DIR);
