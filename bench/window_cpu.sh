@@ -39,7 +39,7 @@ while kill -0 "$pid" 2>/dev/null; do
     read -r -a fields <<<"${stat##*) }"
     tid=${task##*/}
     ticks[$tid]=$((fields[11] + fields[12]))
-    # The main thread runs the window: events, colour conversion, texture upload, presenting.
+    # The main thread runs the window: events, colour conversion, scaling, presenting.
     if [ "$tid" = "$pid" ]; then comm=window; fi
     names[$tid]=${comm// /_}
   done

@@ -251,35 +251,57 @@ TEST_F(WindowedShow, PlaysTheWholeShowAt4By3WithCrispPixelsAndEndsWithTheClosing
     EXPECT_LT(share, 1.0) << "frelkfest keeps a processor busy: does a wait spin?";
 }
 
-// Closing the window in the middle of the show, with music playing on a sound output.
-TEST_F(WindowedShow, ClosingTheWindowEndsTheShowAtOnce) {
+// Closing the window in the middle of the show, with music playing on a sound output, or another
+// program destroying it: the show ends at once, as if it had been closed.
+TEST_F(WindowedShow, ClosingOrDestroyingTheWindowEndsTheShowAtOnce) {
     const ShowReference plain = playReference(FRELK_DATA_DIR);
     ASSERT_FALSE(plain.stills.empty());
-    // SDL's dummy driver opens like a real sound card: the set-up lists it first, and the music
-    // plays through the output's own thread until the window closes.
-    ShowInWindow run(server_, "close", "dummy");
-    ASSERT_TRUE(run.hasWindow()) << run.err();
-    ASSERT_TRUE(server_.pressKeys(run.window(), {"Return", "Return", "Return"}));
-    const PictureMatch match =
-        run.waitForPicture(plain.stills[0].frame, 1280, 960, {0, 0, 1280, 960}, 60s, "presents");
-    ASSERT_TRUE(match.matches()) << describe(match);
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "closed");
+        // SDL's dummy driver opens like a real sound card: the set-up lists it first, and the
+        // music plays through the output's own thread until the window closes.
+        ShowInWindow run(server_, destroy ? "destroy" : "close", "dummy");
+        ASSERT_TRUE(run.hasWindow()) << run.err();
+        ASSERT_TRUE(server_.pressKeys(run.window(), {"Return", "Return", "Return"}));
+        const PictureMatch match = run.waitForPicture(plain.stills[0].frame, 1280, 960,
+                                                      {0, 0, 1280, 960}, 60s, "presents");
+        ASSERT_TRUE(match.matches()) << describe(match);
 
-    ASSERT_TRUE(server_.close(run.window()));
-    const std::optional<int> status = run.process().waitFor(2s);
-    ASSERT_TRUE(status.has_value()) << "frelkfest still runs 2 s after its window was closed";
-    EXPECT_EQ(*status, 0);
-    EXPECT_FALSE(run.process().groupAlive());
-    EXPECT_EQ(run.out(), "");
-    EXPECT_EQ(run.err(), "");
+        ASSERT_TRUE(destroy ? server_.destroy(run.window()) : server_.close(run.window()));
+        const std::optional<int> status = run.process().waitFor(2s);
+        ASSERT_TRUE(status.has_value()) << "frelkfest still runs 2 s after its window went";
+        EXPECT_EQ(*status, 0);
+        EXPECT_FALSE(run.process().groupAlive());
+        EXPECT_EQ(run.out(), "");
+        EXPECT_EQ(run.err(), "");
+    }
 }
 
-// Ctrl+C in the terminal during the set-up screens.
-TEST_F(WindowedShow, InterruptEndsTheShowAtOnce) {
-    ShowInWindow run(server_, "interrupt", "dummy");
-    ASSERT_TRUE(run.hasWindow()) << run.err();
-    run.process().signal(SIGINT);
-    const std::optional<int> status = run.process().waitFor(2s);
-    ASSERT_TRUE(status.has_value()) << "frelkfest still runs 2 s after Ctrl+C";
-    EXPECT_EQ(*status, 130);
-    EXPECT_FALSE(run.process().groupAlive());
+// Ctrl+C in the terminal, or another signal that ends programs, during the set-up screens: the
+// status a shell reports for a process that signal ended.
+TEST_F(WindowedShow, EndingSignalsEndTheShowAtOnce) {
+    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}}) {
+        ShowInWindow run(server_, "signal-" + std::to_string(signal), "dummy");
+        ASSERT_TRUE(run.hasWindow()) << run.err();
+        run.process().signal(signal);
+        const std::optional<int> ended = run.process().waitFor(2s);
+        ASSERT_TRUE(ended.has_value()) << "frelkfest still runs 2 s after signal " << signal;
+        EXPECT_EQ(*ended, status) << "signal " << signal;
+        EXPECT_FALSE(run.process().groupAlive());
+    }
+}
+
+// Where no display can be reached there is nothing to show: a message and a status of its own.
+TEST(WindowlessShow, EndsWithStatus2AndSaysWhy) {
+    const std::string err = std::string(FRELK_BINARY_DIR) + "/e2e-nowindow.err";
+    ChildProcess run(ChildOptions{.args = {FRELKFEST_PATH},
+                                  .environment = {"DISPLAY=", "WAYLAND_DISPLAY=",
+                                                  "SDL_VIDEODRIVER=", withoutLeakCheck()},
+                                  .directory = FRELK_DATA_DIR,
+                                  .errorPath = err});
+    const std::optional<int> status = run.waitFor(30s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 2);
+    EXPECT_EQ(readFile(err).rfind("Frelkfest: no window can be opened here: ", 0), 0u)
+        << readFile(err);
 }

@@ -91,6 +91,10 @@ bool XServer::close(const std::string& window) const {
     return sendWindowDelete(display_, std::strtoul(window.c_str(), nullptr, 10));
 }
 
+bool XServer::destroy(const std::string& window) const {
+    return destroyWindow(display_, std::strtoul(window.c_str(), nullptr, 10));
+}
+
 std::optional<RgbImage> parseXwd(const std::string& bytes) {
     constexpr size_t headerFields = 25;
     if (bytes.size() < headerFields * 4) return std::nullopt;

@@ -35,6 +35,8 @@ public:
     std::optional<RgbImage> screenshot(const std::string& window) const;
     // What a window manager's close button does: WM_DELETE_WINDOW to the window.
     bool close(const std::string& window) const;
+    // What another program can do to any window: destroy it, its owner unasked.
+    bool destroy(const std::string& window) const;
 
 private:
     std::unique_ptr<ChildProcess> server_;
@@ -46,3 +48,5 @@ std::optional<RgbImage> parseXwd(const std::string& bytes);
 
 // Sends WM_DELETE_WINDOW to `window` on `display`.
 bool sendWindowDelete(const std::string& display, unsigned long window);
+// Destroys `window` on `display` from this connection.
+bool destroyWindow(const std::string& display, unsigned long window);

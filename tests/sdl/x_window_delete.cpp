@@ -18,3 +18,12 @@ bool sendWindowDelete(const std::string& display, unsigned long window) {
     XCloseDisplay(connection);
     return sent != 0;
 }
+
+bool destroyWindow(const std::string& display, unsigned long window) {
+    ::Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) return false;
+    XDestroyWindow(connection, window);
+    XSync(connection, False);
+    XCloseDisplay(connection);
+    return true;
+}

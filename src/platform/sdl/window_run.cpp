@@ -42,7 +42,14 @@ constexpr int idleWaitMs = 100;
 constexpr Nanos longestPresent = 100'000'000;
 
 struct SdlSession {
-    ~SdlSession() { SDL_Quit(); }
+    // After a window was destroyed from outside, SDL's own teardown would read the display
+    // server's answers to what it last sent that window with Xlib's default error handler back
+    // in place, which ends the program with status 1. The process ends right after, so the
+    // display connections are left for the system to close.
+    bool displayLost = false;
+    ~SdlSession() {
+        if (!displayLost) SDL_Quit();
+    }
 };
 
 struct WindowDeleter {
@@ -268,7 +275,7 @@ int runInWindow(const char* title, void (*mainFlow)()) {
         std::fprintf(stderr, "%s: no window can be opened here: %s\n", title, SDL_GetError());
         return noWindowStatus;
     }
-    const SdlSession session;
+    SdlSession session;
     if (showsNothing(SDL_GetCurrentVideoDriver())) {
         std::fprintf(stderr, "%s: no window can be opened here: no display\n", title);
         return noWindowStatus;
@@ -313,5 +320,6 @@ int runInWindow(const char* title, void (*mainFlow)()) {
                host,         windowLoss, flowEnded, wakePending}
         .run();
     flow.join();
+    session.displayLost = windowLoss.lost();
     return status;
 }
