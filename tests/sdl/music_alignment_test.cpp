@@ -24,7 +24,9 @@ std::vector<uint32_t> music(size_t frames, size_t silentAt, size_t silentFrames)
 // own silence.
 TEST(MusicAlignment, FindsTheGapsAndFollowsTheMusicThroughItsOwnSilenceAndSmallSlips) {
     const std::vector<uint32_t> reference = music(60000, 40000, 3000);
-    std::vector<uint32_t> recorded(500, 0);  // before the show started
+    std::vector<uint32_t> recorded;
+    recorded.reserve(reference.size() + 2000);
+    recorded.insert(recorded.end(), 500, 0);  // before the show started
     recorded.insert(recorded.end(), reference.begin(), reference.begin() + 10000);
     recorded.insert(recorded.end(), 300, 0);  // the gap
     recorded.insert(recorded.end(), reference.begin() + 10000, reference.begin() + 20000);
@@ -51,7 +53,9 @@ TEST(MusicAlignment, FindsTheGapsAndFollowsTheMusicThroughItsOwnSilenceAndSmallS
 
 TEST(MusicAlignment, ARecordingThatLeavesTheMusicIsUnmatchedFromThere) {
     const std::vector<uint32_t> reference = music(60000, 60000, 0);
-    std::vector<uint32_t> recorded(reference.begin(), reference.begin() + 30000);
+    std::vector<uint32_t> recorded;
+    recorded.reserve(80000);
+    recorded.insert(recorded.end(), reference.begin(), reference.begin() + 30000);
     for (uint32_t i = 0; i < 50000; ++i) recorded.push_back(0x00420042 + (i % 7));
     const MusicAlignment alignment = alignMusic(reference, recorded, 220);
     EXPECT_TRUE(alignment.gaps.empty());
