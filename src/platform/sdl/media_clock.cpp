@@ -18,11 +18,13 @@ constexpr Nanos smoothing = 8;
 
 MediaClock::Seen MediaClock::seen() const {
     for (;;) {
+        // Acquire loads throughout instead of a fence (which the thread sanitizer cannot follow):
+        // a field read from a write begun after `before` makes that write's odd sequence number
+        // visible to the second look, so a torn reading is always retried.
         const uint32_t before = sequence_.load(std::memory_order_acquire);
         const Seen seen{
-            pulled_.load(std::memory_order_relaxed), offset_.load(std::memory_order_relaxed),
-            delivered_.load(std::memory_order_relaxed), lastPull_.load(std::memory_order_relaxed)};
-        std::atomic_thread_fence(std::memory_order_acquire);
+            pulled_.load(std::memory_order_acquire), offset_.load(std::memory_order_acquire),
+            delivered_.load(std::memory_order_acquire), lastPull_.load(std::memory_order_acquire)};
         if (before % 2 == 0 && sequence_.load(std::memory_order_relaxed) == before) return seen;
     }
 }
@@ -116,10 +118,9 @@ void MediaClock::consumed(int64_t first, int64_t frames, Nanos wall) {
     }
     const uint32_t sequence = sequence_.load(std::memory_order_relaxed);
     sequence_.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    lastPull_.store(wall, std::memory_order_relaxed);
-    pulled_.store(true, std::memory_order_relaxed);
-    offset_.store(offset, std::memory_order_relaxed);
-    delivered_.store(first + frames, std::memory_order_relaxed);
+    lastPull_.store(wall, std::memory_order_release);
+    pulled_.store(true, std::memory_order_release);
+    offset_.store(offset, std::memory_order_release);
+    delivered_.store(first + frames, std::memory_order_release);
     sequence_.store(sequence + 2, std::memory_order_release);
 }
