@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "platform/headless/headless_host.h"
-#include "platform/kit/music.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/kit/music.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/blocks.h"
-#include "platform/frame_timer.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/vga.h"
+#include "machine/blocks.h"
+#include "machine/frame_timer.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/vga.h"
 #include "scenes/explode/explosion.h"
 #include "scenes/rings/ring_drawing.h"
 #include "show/frame_clock.h"

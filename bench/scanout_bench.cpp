@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/scanout.h"
+#include "hosts/scanout.h"
 
 namespace {
 

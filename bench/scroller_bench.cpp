@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
-#include "scroller/credits_text.h"
-#include "scroller/text_renderer.h"
+#include "scenes/scroller/credits_text.h"
+#include "scenes/scroller/text_renderer.h"
 
 namespace {
 

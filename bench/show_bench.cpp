@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "show/sequence.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "sequence/sequence.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "scenes/torus/face_order.h"
 #include "scenes/torus/gouraud_fill.h"
-#include "torus/prepared_torus.h"
+#include "scenes/torus/prepared_torus.h"
 
 namespace {
 

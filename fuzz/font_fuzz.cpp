@@ -7,9 +7,9 @@
 #include <span>
 
 #include "fuzz_scratch.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "scroller/end_scroller.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "scenes/scroller/end_scroller.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "fuzz_scratch.h"
-#include "platform/headless/headless_host.h"
-#include "platform/kit/music.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/kit/music.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/stop_signals.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 // The runner's status when an output fails.
 inline constexpr int outputFailureStatus = 2;

@@ -17,9 +17,9 @@
 #include "app/capture_session.h"
 #include "app/contact_sheet.h"
 #include "app/stop_signals.h"
-#include "platform/headless/png_file.h"
-#include "platform/machine.h"
-#include "show/sequence.h"
+#include "hosts/headless/png_file.h"
+#include "machine/machine.h"
+#include "sequence/sequence.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/kit/settings.h"
+#include "machine/kit/settings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/video_capture.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 struct CaptureOptions {
     std::string dataDirectory = ".";

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/headless/frame_digest.h"
-#include "platform/headless/png_file.h"
-#include "platform/machine.h"
+#include "hosts/headless/frame_digest.h"
+#include "hosts/headless/png_file.h"
+#include "machine/machine.h"
 
 namespace {
 

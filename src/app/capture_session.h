@@ -2,7 +2,7 @@
 // contact sheet's file, progress.
 //
 // Every output is opened before the show starts, so one that cannot be written is refused before
-// anything runs, and each is an output file (platform/output_file.h): it appears under its name
+// anything runs, and each is an output file (formats/output_file.h): it appears under its name
 // only once complete. The first output that fails sets `error`, which ends the run at its next
 // sync point (app/capture_host.h).
 #pragma once
@@ -16,9 +16,9 @@
 
 #include "app/capture_options.h"
 #include "app/video_capture.h"
-#include "platform/headless/wav_file.h"
-#include "platform/output_file.h"
-#include "platform/scanout.h"
+#include "hosts/headless/wav_file.h"
+#include "formats/output_file.h"
+#include "hosts/scanout.h"
 
 struct ScenePeriod {
     std::string name;

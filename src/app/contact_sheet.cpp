@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_font.h"
+#include "machine/text_font.h"
 
 namespace {
 

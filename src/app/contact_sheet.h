@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scanout.h"
-#include "platform/sharp_scale.h"
+#include "hosts/scanout.h"
+#include "hosts/sharp_scale.h"
 
 struct ContactCell {
     std::string label;

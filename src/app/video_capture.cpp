@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the music is written as it is mixed into a temporary WAV file. Native timing then gives every
 // frame its own time with a second, copying pass that rewrites the timestamps, one formula per run
 // of frames in one video mode (retraces are evenly spaced within a mode, so that is exact), and
-// adds the music. Every file involved is an output file (platform/output_file.h): the video
+// adds the music. Every file involved is an output file (formats/output_file.h): the video
 // appears under its name only when complete, and nothing is left behind otherwise.
 #pragma once
 
@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "app/ffmpeg_process.h"
-#include "platform/audio_output.h"
-#include "platform/headless/wav_file.h"
-#include "platform/host.h"
-#include "platform/output_file.h"
-#include "platform/scanout.h"
-#include "platform/sharp_scale.h"
+#include "machine/audio_output.h"
+#include "hosts/headless/wav_file.h"
+#include "machine/host.h"
+#include "formats/output_file.h"
+#include "hosts/scanout.h"
+#include "hosts/sharp_scale.h"
 
 enum class VideoFormat { h264, lossless };
 enum class VideoTiming { native, fixed60 };

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 void endWithError(int error) {
     writeStderr(std::string(": ") + std::strerror(error) + "\n");

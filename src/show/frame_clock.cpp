@@ -1,7 +1,6 @@
 #include "show/frame_clock.h"
 
-#include "platform/kit/music.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -34,20 +33,4 @@ void waitNextFrame() {
 void waitFrames(uint32_t count) {
     const uint32_t target = frameCount() + count;
     while (ticks < target) waitRetraceEvent();
-}
-
-int fadeOutMusic() {
-    uint8_t volume = 0;
-    if (int error = deviceGetMasterVolume(&volume)) return error;
-    while (volume > 0) {
-        --volume;
-        if (int error = deviceSetMasterVolume(volume)) return error;
-        waitNextFrame();
-        waitNextFrame();
-    }
-    return deviceSetMasterVolume(0);
-}
-
-int restoreMusicVolume() {
-    return deviceSetMasterVolume(64);
 }

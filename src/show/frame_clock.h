@@ -1,5 +1,4 @@
 // The frame clock: a count of frame-timer ticks, one a display frame, and the waits built on it.
-// Also the two changes of the music's master volume the show makes.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +13,3 @@ uint32_t frameCount();
 void waitNextFrame();
 // Returns once `count` ticks have passed; 0 returns at once.
 void waitFrames(uint32_t count);
-
-// Lowers the master volume to 0 one step every two ticks: 128 ticks from full volume.
-int fadeOutMusic();
-// Full master volume (64) for the next module.
-int restoreMusicVolume();

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/vga.h"
+#include "machine/vga.h"
 #include "show/frame_clock.h"
 
 namespace {

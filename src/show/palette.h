@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/display.h"
+#include "machine/display.h"
 
 void setPalette(const Palette& palette);
 // 64 steps of raisePalette over the whole palette, uploading each step.

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/files.h"
-#include "platform/machine.h"
-#include "platform/vga.h"
+#include "machine/files.h"
+#include "machine/machine.h"
+#include "machine/vga.h"
 #include "show/failure.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/blocks.h"
-#include "platform/display.h"
+#include "machine/blocks.h"
+#include "machine/display.h"
 
 // A loaded picture's pixels, zero past the file's own data; `size` says how many bytes the block
 // holds, and nothing ever reads beyond it.

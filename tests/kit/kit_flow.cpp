@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

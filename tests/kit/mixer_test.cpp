@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kit_flow.h"
-#include "platform/kit/music.h"
-#include "platform/machine.h"
+#include "machine/kit/music.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "kit_flow.h"
-#include "platform/blocks.h"
-#include "platform/kit/music.h"
+#include "machine/blocks.h"
+#include "machine/kit/music.h"
 
 namespace {
 

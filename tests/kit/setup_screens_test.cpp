@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "kit_flow.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/kit/music.h"
-#include "platform/vga.h"
+#include "machine/display.h"
+#include "machine/keyboard.h"
+#include "machine/kit/music.h"
+#include "machine/vga.h"
 
 namespace {
 

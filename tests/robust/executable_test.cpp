@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_dir.h"
+#include "support/temp_dir.h"
 #include "show_run.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_dir.h"
-#include "platform/blocks.h"
+#include "support/temp_dir.h"
+#include "machine/blocks.h"
 #include "show_run.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/blocks.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "show/sequence.h"
+#include "machine/blocks.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "sequence/sequence.h"
 
 inline const std::string closingLine = "Frelkfest... Stick it in ya head\n";
 

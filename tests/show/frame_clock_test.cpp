@@ -7,11 +7,12 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/frame_timer.h"
-#include "platform/headless/headless_host.h"
-#include "platform/kit/music.h"
-#include "platform/machine.h"
-#include "platform/vga.h"
+#include "machine/frame_timer.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/kit/music.h"
+#include "sequence/music_fades.h"
+#include "machine/machine.h"
+#include "machine/vga.h"
 #include "show/palette.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "../support/temp_dir.h"
-#include "../support/vek_bytes.h"
-#include "platform/vga.h"
+#include "support/temp_dir.h"
+#include "support/vek_bytes.h"
+#include "machine/vga.h"
 
 namespace {
 

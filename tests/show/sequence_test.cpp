@@ -1,4 +1,4 @@
-#include "show/sequence.h"
+#include "sequence/sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_dir.h"
-#include "../support/vek_bytes.h"
-#include "platform/blocks.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "support/temp_dir.h"
+#include "support/vek_bytes.h"
+#include "machine/blocks.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/frame_timer.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/vga.h"
+#include "machine/frame_timer.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/vga.h"
 #include "show/frame_clock.h"
 
 struct SceneFlowEnd {

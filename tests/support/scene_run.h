@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/frame_timer.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/vga.h"
+#include "machine/frame_timer.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/vga.h"
 #include "show/frame_clock.h"
 
 inline constexpr uint8_t untouchedMarker = 0xA5;

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "../support/temp_dir.h"
+#include "support/temp_dir.h"
 #include "data/show_songs.h"
 #include "formats/s3m_writer.h"
 #include "module_probe.h"

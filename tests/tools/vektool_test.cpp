@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "../support/temp_dir.h"
+#include "support/temp_dir.h"
 #include "formats/vek.h"
 #include "vektool/colour_reduction.h"
 #include "vektool/picture_conversion.h"

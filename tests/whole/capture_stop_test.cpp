@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/file_checks.h"
-#include "../support/program.h"
-#include "../support/temp_dir.h"
+#include "support/file_checks.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../support/file_checks.h"
-#include "../support/program.h"
-#include "../support/small_disk.h"
-#include "../support/temp_dir.h"
+#include "support/file_checks.h"
+#include "support/program.h"
+#include "support/small_disk.h"
+#include "support/temp_dir.h"
 #include "app/capture_options.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/files.h"
+#include "formats/input_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "font/scroller_font.h"
 #include "formats/byte_output.h"
 #include "formats/command_line.h"
-#include "platform/files.h"
+#include "formats/input_file.h"
 
 namespace {
 

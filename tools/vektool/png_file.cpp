@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "formats/byte_output.h"
-#include "platform/files.h"
+#include "formats/input_file.h"
 
 namespace {
 

@@ -17,5 +17,5 @@ struct RgbaImage {
 RgbaImage readPng(const std::string& path);
 
 // Writes RGB, or RGBA when withAlpha is set and some pixel is not opaque, as an output file
-// (platform/output_file.h). Throws std::runtime_error naming the path.
+// (formats/output_file.h). Throws std::runtime_error naming the path.
 void writePng(const std::string& path, const RgbaImage& image, bool withAlpha);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "formats/vek.h"
-#include "platform/files.h"
+#include "formats/input_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/machine.h"
-#include "platform/vga.h"
+#include "machine/machine.h"
+#include "machine/vga.h"
 #include "show/frame_clock.h"
 #include "show/random.h"
 

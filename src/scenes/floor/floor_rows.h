@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/display.h"
+#include "machine/display.h"
 #include "scenes/floor/floor_motion.h"
 #include "scenes/floor/floor_tables.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "platform/blocks.h"
-#include "platform/keyboard.h"
-#include "platform/vga.h"
+#include "machine/blocks.h"
+#include "machine/keyboard.h"
+#include "machine/vga.h"
 #include "scenes/floor/floor_fade.h"
 #include "scenes/floor/floor_motion.h"
 #include "scenes/floor/floor_rows.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/display.h"
+#include "machine/display.h"
 
 void drawRingSprite(const RingSprite& sprite, RingCanvas& canvas) {
     // The maps stay inside 0..width-1 and 0..height-1, which the picture's block holds; a

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "machine/display.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
 #include "scenes/rings/ring_drawing.h"
 #include "scenes/rings/ring_sprite.h"
 #include "show/frame_clock.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/display.h"
+#include "machine/display.h"
 #include "scenes/torus/face_order.h"
 #include "scenes/torus/torus_mesh.h"
 

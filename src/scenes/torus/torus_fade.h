@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/display.h"
+#include "machine/display.h"
 
 // fadeStep: 0..39 fading in, 40 steady, 401..432 fading out, 433 done.
 inline constexpr int32_t fadeInPasses = 40;

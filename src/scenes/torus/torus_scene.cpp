@@ -6,9 +6,9 @@
 #include <span>
 #include <type_traits>
 
-#include "platform/blocks.h"
-#include "platform/keyboard.h"
-#include "platform/vga.h"
+#include "machine/blocks.h"
+#include "machine/keyboard.h"
+#include "machine/vga.h"
 #include "scenes/torus/face_order.h"
 #include "scenes/torus/gouraud_fill.h"
 #include "scenes/torus/torus_fade.h"

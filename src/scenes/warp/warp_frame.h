@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/display.h"
+#include "machine/display.h"
 #include "scenes/warp/warp_waves.h"
 
 inline constexpr int warpTextureSide = 64;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/keyboard.h"
-#include "platform/vga.h"
+#include "machine/keyboard.h"
+#include "machine/vga.h"
 #include "scenes/warp/warp_fade.h"
 #include "scenes/warp/warp_frame.h"
 #include "scenes/warp/warp_waves.h"

@@ -1,0 +1,136 @@
+#include "hosts/realtime/media_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr Nanos ms = 1'000'000;
+constexpr uint32_t rate = 44100;
+constexpr int64_t buffer = 4096;  // frames a pull takes
+constexpr Nanos bufferTime = buffer * 1'000'000'000 / rate;
+
+// A device that takes a buffer every `bufferTime`, starting at wall time `start`, with each pull's
+// moment off by up to `jitter` (a fixed pattern, so the test repeats exactly).
+struct SteadyDevice {
+    MediaClock& clock;
+    Nanos start = 0;
+    Nanos jitter = 0;
+    int64_t frames = 0;
+
+    Nanos pullTime(int64_t pull) const {
+        static constexpr int pattern[] = {0, 3, -2, 5, -5, 1, -4, 2};
+        return start + pull * bufferTime + jitter * pattern[pull % 8] / 5;
+    }
+    void pull(int64_t pull) {
+        clock.consumed(frames, buffer, pullTime(pull));
+        frames += buffer;
+    }
+};
+
+}  // namespace
+
+TEST(MediaClock, WithoutSoundFollowsTheWallClockButNeverPassesWhatTheShowProduced) {
+    MediaClock clock;
+    clock.produced(1000 * ms);
+    EXPECT_EQ(clock.now(0), 0);
+    EXPECT_EQ(clock.now(400 * ms), 400 * ms);
+    EXPECT_EQ(clock.wallTimeOf(700 * ms, 400 * ms), 700 * ms);
+    // The show is late: the clock holds at what it produced, then goes on from there when it has
+    // caught up, so the picture pauses instead of racing.
+    EXPECT_EQ(clock.now(1300 * ms), 1000 * ms);
+    EXPECT_EQ(clock.now(4300 * ms), 1000 * ms);
+    clock.produced(2000 * ms);
+    EXPECT_EQ(clock.now(4300 * ms), 1000 * ms);
+    EXPECT_EQ(clock.now(4500 * ms), 1200 * ms);
+    EXPECT_EQ(clock.wallTimeOf(1500 * ms, 4500 * ms), 4800 * ms);
+    EXPECT_EQ(clock.wallTimeOf(1100 * ms, 4500 * ms), 4500 * ms);  // already reached
+}
+
+TEST(MediaClock, WithSoundHoldsUntilTheDeviceTakesItsFirstFramesThenFollowsWhatIsHeard) {
+    MediaClock clock;
+    clock.produced(10'000 * ms);
+    EXPECT_EQ(clock.now(500 * ms), 500 * ms);
+    const Nanos latency = 50 * ms;
+    clock.followSound(600 * ms, rate, latency, 520 * ms);
+    EXPECT_EQ(clock.now(520 * ms), 520 * ms);
+    EXPECT_EQ(clock.now(700 * ms), 520 * ms);  // nothing taken yet: nothing heard
+    EXPECT_GT(clock.wallTimeOf(800 * ms, 700 * ms), 700 * ms);
+
+    SteadyDevice device{clock, 1000 * ms};
+    device.pull(0);
+    // Frame 0 (time 600 ms) is heard `latency` after the pull took it.
+    EXPECT_EQ(clock.now(1000 * ms), 550 * ms);
+    EXPECT_EQ(clock.now(1050 * ms), 600 * ms);
+    EXPECT_EQ(clock.now(1080 * ms), 630 * ms);
+    EXPECT_EQ(clock.wallTimeOf(640 * ms, 1080 * ms), 1090 * ms);
+    // Never past what the device was given.
+    EXPECT_EQ(clock.now(1200 * ms), 600 * ms + bufferTime);
+}
+
+TEST(MediaClock, AveragesOutTheJitterOfThePullsAndNeverRunsBackwards) {
+    MediaClock clock;
+    clock.followSound(0, rate, 0, 0);
+    SteadyDevice device{clock, 0, 8 * ms};
+    Nanos previous = 0;
+    for (int64_t pull = 0; pull < 200; ++pull) {
+        device.pull(pull);
+        // Read between this pull and the next as the window would, several times a buffer.
+        for (Nanos at = device.pullTime(pull); at < device.pullTime(pull + 1); at += 7 * ms) {
+            const Nanos reading = clock.now(at);
+            ASSERT_GE(reading, previous);
+            previous = reading;
+            // After a few seconds it keeps within 2 ms of the steady line of the device's clock.
+            if (pull > 40) {
+                ASSERT_LE(std::abs(reading - at), 2 * ms) << pull;
+            }
+        }
+    }
+}
+
+TEST(MediaClock, AStoppedProcessDelaysTheClockAndNeverMakesItRace) {
+    MediaClock clock;
+    clock.followSound(0, rate, 0, 0);
+    SteadyDevice device{clock};
+    for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+    const Nanos beforeStop = clock.now(device.pullTime(19) + 10 * ms);
+    // The process stops for three seconds. What the device played out meanwhile is not known,
+    // so the clock stays where it was until the device pulls again: the picture never jumps
+    // ahead of the sound.
+    const Nanos resumed = device.pullTime(20) + 3000 * ms;
+    EXPECT_EQ(clock.now(resumed), beforeStop);
+    EXPECT_EQ(clock.now(resumed + 50 * ms), beforeStop);
+    // The pulls go on three seconds late, and the clock goes on from where the sound goes on.
+    device.start += 3000 * ms;
+    for (int64_t pull = 20; pull < 40; ++pull) {
+        device.pull(pull);
+        const Nanos at = device.pullTime(pull) + bufferTime / 2;
+        EXPECT_LE(clock.now(at), std::max(beforeStop, pull * bufferTime + bufferTime / 2 + 1000))
+            << pull;
+    }
+    EXPECT_NEAR(clock.now(device.pullTime(39) + bufferTime / 2), 39 * bufferTime + bufferTime / 2,
+                1000);
+}
+
+TEST(MediaClock, ADryRingStopsTheClockWhereTheSoundStopped) {
+    MediaClock clock;
+    clock.followSound(0, rate, 0, 0);
+    clock.consumed(0, buffer, 0);
+    clock.consumed(buffer, buffer / 2, bufferTime);  // only half a buffer was there
+    clock.consumed(buffer + buffer / 2, 0, 2 * bufferTime);
+    EXPECT_EQ(clock.now(3 * bufferTime), buffer * 3 / 2 * 1'000'000'000 / rate);
+}
+
+TEST(MediaClock, GoesBackToTheWallClockFromWhereTheSoundLeftIt) {
+    MediaClock clock;
+    clock.produced(100'000 * ms);
+    clock.followSound(0, rate, 0, 0);
+    SteadyDevice device{clock};
+    for (int64_t pull = 0; pull < 10; ++pull) device.pull(pull);
+    const Nanos at = device.pullTime(9) + 10 * ms;
+    const Nanos heard = clock.now(at);
+    clock.followWall(at);
+    EXPECT_EQ(clock.now(at), heard);
+    EXPECT_EQ(clock.now(at + 500 * ms), heard + 500 * ms);
+}
