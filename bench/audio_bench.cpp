@@ -1,5 +1,5 @@
 // The music kit's mixing for one tick of the frame clock: the samples of one 70 Hz frame of the
-// show's first module, rendered at the set-up's default 44.1 kHz 16-bit stereo with the master
+// show's first module, rendered at the set-up's default 44.1 hz 16-bit stereo with the master
 // volume applied, pulled the way the headless runner pulls them as virtual time passes.
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // The whole show headless on virtual time, from the generated data, writing nothing: the set-up
-// answered with its defaults (the virtual mixer at 44.1 kHz 16-bit stereo), every scene played to
+// answered with its defaults (the virtual mixer at 44.1 hz 16-bit stereo), every scene played to
 // its end, the music mixed throughout. `realTime` is shown time over processor time: how many
 // times faster than real time the show runs.
 #include <benchmark/benchmark.h>

@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-inline constexpr int kS3mRows = 64;
+inline constexpr int s3mRows = 64;
 // Sample channels only: ST3 has eight left (L1-L8) and eight right (R1-R8) PCM channels.
-inline constexpr int kS3mMaxChannels = 16;
-inline constexpr size_t kS3mMaxSamples = 99;
-inline constexpr size_t kS3mMaxPatterns = 100;
-inline constexpr size_t kS3mMaxOrders = 256;
-inline constexpr size_t kS3mMaxSampleFrames = 64000;
+inline constexpr int s3mMaxChannels = 16;
+inline constexpr size_t s3mMaxSamples = 99;
+inline constexpr size_t s3mMaxPatterns = 100;
+inline constexpr size_t s3mMaxOrders = 256;
+inline constexpr size_t s3mMaxSampleFrames = 64000;
 // Names are stored NUL-terminated in 28 bytes.
-inline constexpr size_t kS3mMaxNameLength = 27;
+inline constexpr size_t s3mMaxNameLength = 27;
 
-inline constexpr uint8_t kS3mNoNote = 255;
-inline constexpr uint8_t kS3mNoteCut = 254;
-inline constexpr uint8_t kS3mNoVolume = 255;
-inline constexpr uint8_t kS3mMaxVolume = 64;
+inline constexpr uint8_t s3mNoNote = 255;
+inline constexpr uint8_t s3mNoteCut = 254;
+inline constexpr uint8_t s3mNoVolume = 255;
+inline constexpr uint8_t s3mMaxVolume = 64;
 // The "+++" order entry: players skip it.
-inline constexpr uint8_t kS3mOrderSkip = 254;
+inline constexpr uint8_t s3mOrderSkip = 254;
 
 // Note byte: octave in the high nibble, semitone (0 = C) in the low one; C-4 is middle C.
 constexpr uint8_t s3mNote(int octave, int semitone) {
@@ -34,15 +34,15 @@ constexpr uint8_t s3mCommand(char letter) {
 }
 
 struct S3mCell {
-    uint8_t note = kS3mNoNote;
+    uint8_t note = s3mNoNote;
     uint8_t instrument = 0;  // 1-based; 0 = none
-    uint8_t volume = kS3mNoVolume;
+    uint8_t volume = s3mNoVolume;
     uint8_t command = 0;  // 0 = none, else s3mCommand
     uint8_t info = 0;
 };
 
 struct S3mPattern {
-    std::array<std::array<S3mCell, kS3mMaxChannels>, kS3mRows> rows{};
+    std::array<std::array<S3mCell, s3mMaxChannels>, s3mRows> rows{};
 };
 
 struct S3mSample {
@@ -51,7 +51,7 @@ struct S3mSample {
     bool loop = false;
     uint32_t loopBegin = 0;
     uint32_t loopEnd = 0;  // exclusive
-    uint8_t volume = kS3mMaxVolume;
+    uint8_t volume = s3mMaxVolume;
     uint32_t c2Spd = 8363;  // playback rate of C-4
 };
 
@@ -63,7 +63,7 @@ struct S3mSong {
     uint8_t masterVolume = 48;  // 16..127; the file is always marked stereo
     // One entry a channel in use, 0 (left) .. 15 (right); its size is the channel count.
     std::vector<uint8_t> channelPans;
-    std::vector<uint8_t> orders;  // pattern numbers or kS3mOrderSkip; the end is implicit
+    std::vector<uint8_t> orders;  // pattern numbers or s3mOrderSkip; the end is implicit
     std::vector<S3mSample> samples;
     std::vector<S3mPattern> patterns;
 };

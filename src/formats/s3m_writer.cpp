@@ -7,31 +7,31 @@
 
 namespace {
 
-constexpr size_t kHeaderSize = 0x60;
-constexpr uint16_t kTrackerVersion = 0x1320;  // Scream Tracker 3.20
-constexpr uint16_t kUnsignedSamples = 2;
+constexpr size_t headerSize = 0x60;
+constexpr uint16_t trackerVersion = 0x1320;  // Scream Tracker 3.20
+constexpr uint16_t unsignedSamples = 2;
 // ST3.20 saves 16, 24 or 32 here; players use the value to tell ST3's files from ModPlug's.
-constexpr uint8_t kUltraClickRemoval = 16;
-constexpr uint8_t kPanTablePresent = 0xFC;
-constexpr uint8_t kStereo = 0x80;
-constexpr uint8_t kUnusedChannel = 0xFF;
-constexpr uint8_t kPanSet = 0x20;
-constexpr uint8_t kOrderEnd = 0xFF;
-constexpr uint8_t kSampleTypeEmpty = 0;
-constexpr uint8_t kSampleTypePcm = 1;
-constexpr uint8_t kSampleLooped = 1;
+constexpr uint8_t ultraClickRemoval = 16;
+constexpr uint8_t panTablePresent = 0xFC;
+constexpr uint8_t stereo = 0x80;
+constexpr uint8_t unusedChannel = 0xFF;
+constexpr uint8_t panSet = 0x20;
+constexpr uint8_t orderEnd = 0xFF;
+constexpr uint8_t sampleTypeEmpty = 0;
+constexpr uint8_t sampleTypePcm = 1;
+constexpr uint8_t sampleLooped = 1;
 // ST3 with the Sound Blaster driver saves Int:Gp 1 for every sample that has data.
-constexpr uint16_t kSoundBlasterGp = 1;
+constexpr uint16_t soundBlasterGp = 1;
 
-constexpr uint8_t kHasNote = 0x20;
-constexpr uint8_t kHasVolume = 0x40;
-constexpr uint8_t kHasCommand = 0x80;
+constexpr uint8_t hasNote = 0x20;
+constexpr uint8_t hasVolume = 0x40;
+constexpr uint8_t hasCommand = 0x80;
 
 // ST3 names its PCM channels L1-L8 (settings 0-7) and R1-R8 (8-15); the pan table then places
 // each one precisely.
 std::array<uint8_t, 32> channelSettings(const std::vector<uint8_t>& pans) {
     std::array<uint8_t, 32> settings;
-    settings.fill(kUnusedChannel);
+    settings.fill(unusedChannel);
     uint8_t nextLeft = 0;
     uint8_t nextRight = 8;
     for (size_t channel = 0; channel < pans.size(); ++channel) {
@@ -58,15 +58,15 @@ void appendHeader(std::vector<uint8_t>& bytes, const S3mSong& song, uint16_t ord
     appendU16(bytes, static_cast<uint16_t>(song.samples.size()));
     appendU16(bytes, static_cast<uint16_t>(song.patterns.size()));
     appendU16(bytes, 0);  // flags
-    appendU16(bytes, kTrackerVersion);
-    appendU16(bytes, kUnsignedSamples);
+    appendU16(bytes, trackerVersion);
+    appendU16(bytes, unsignedSamples);
     appendFixedText(bytes, "SCRM", 4);
     appendU8(bytes, song.globalVolume);
     appendU8(bytes, song.initialSpeed);
     appendU8(bytes, song.initialTempo);
-    appendU8(bytes, static_cast<uint8_t>(song.masterVolume | kStereo));
-    appendU8(bytes, kUltraClickRemoval);
-    appendU8(bytes, kPanTablePresent);
+    appendU8(bytes, static_cast<uint8_t>(song.masterVolume | stereo));
+    appendU8(bytes, ultraClickRemoval);
+    appendU8(bytes, panTablePresent);
     bytes.insert(bytes.end(), 8, 0);
     appendU16(bytes, 0);  // special: no song message
     const std::array<uint8_t, 32> settings = channelSettings(song.channelPans);
@@ -76,7 +76,7 @@ void appendHeader(std::vector<uint8_t>& bytes, const S3mSong& song, uint16_t ord
 // Writes the 0x50-byte header with a zero memseg; the caller patches it once the data is placed.
 void appendSampleHeader(std::vector<uint8_t>& bytes, const S3mSample& sample) {
     const bool hasData = !sample.data.empty();
-    appendU8(bytes, hasData ? kSampleTypePcm : kSampleTypeEmpty);
+    appendU8(bytes, hasData ? sampleTypePcm : sampleTypeEmpty);
     bytes.insert(bytes.end(), 12, 0);  // DOS file name
     appendU8(bytes, 0);
     appendU16(bytes, 0);
@@ -86,10 +86,10 @@ void appendSampleHeader(std::vector<uint8_t>& bytes, const S3mSample& sample) {
     appendU8(bytes, sample.volume);
     appendU8(bytes, 0);
     appendU8(bytes, 0);  // not packed
-    appendU8(bytes, sample.loop ? kSampleLooped : 0);
+    appendU8(bytes, sample.loop ? sampleLooped : 0);
     appendU32(bytes, sample.c2Spd);
     appendU32(bytes, 0);
-    appendU16(bytes, hasData ? kSoundBlasterGp : 0);
+    appendU16(bytes, hasData ? soundBlasterGp : 0);
     appendU16(bytes, 0);
     appendU32(bytes, 0);
     appendFixedText(bytes, sample.name, 28);
@@ -104,17 +104,17 @@ void appendPackedPattern(std::vector<uint8_t>& bytes, const S3mPattern& pattern,
         for (size_t channel = 0; channel < channelCount; ++channel) {
             const S3mCell& cell = row[channel];
             uint8_t what = 0;
-            if (cell.note != kS3mNoNote || cell.instrument != 0) what |= kHasNote;
-            if (cell.volume != kS3mNoVolume) what |= kHasVolume;
-            if (cell.command != 0) what |= kHasCommand;
+            if (cell.note != s3mNoNote || cell.instrument != 0) what |= hasNote;
+            if (cell.volume != s3mNoVolume) what |= hasVolume;
+            if (cell.command != 0) what |= hasCommand;
             if (what == 0) continue;
             appendU8(bytes, static_cast<uint8_t>(what | channel));
-            if (what & kHasNote) {
+            if (what & hasNote) {
                 appendU8(bytes, cell.note);
                 appendU8(bytes, cell.instrument);
             }
-            if (what & kHasVolume) appendU8(bytes, cell.volume);
-            if (what & kHasCommand) {
+            if (what & hasVolume) appendU8(bytes, cell.volume);
+            if (what & hasCommand) {
                 appendU8(bytes, cell.command);
                 appendU8(bytes, cell.info);
             }
@@ -135,14 +135,14 @@ std::vector<uint8_t> encodeS3m(const S3mSong& song) {
     std::vector<uint8_t> bytes;
     appendHeader(bytes, song, static_cast<uint16_t>(orderCount));
     bytes.insert(bytes.end(), song.orders.begin(), song.orders.end());
-    bytes.resize(kHeaderSize + orderCount, kOrderEnd);
+    bytes.resize(headerSize + orderCount, orderEnd);
     const size_t samplePointers = bytes.size();
     bytes.resize(bytes.size() + 2 * song.samples.size(), 0);
     const size_t patternPointers = bytes.size();
     bytes.resize(bytes.size() + 2 * song.patterns.size(), 0);
     for (size_t channel = 0; channel < 32; ++channel) {
         appendU8(bytes, channel < song.channelPans.size()
-                            ? static_cast<uint8_t>(kPanSet | song.channelPans[channel])
+                            ? static_cast<uint8_t>(panSet | song.channelPans[channel])
                             : 0);
     }
 
@@ -167,9 +167,9 @@ std::vector<uint8_t> encodeS3m(const S3mSong& song) {
         bytes[sampleHeaders[i] + 0x0D] = static_cast<uint8_t>(memseg >> 16);
         putU16(bytes, sampleHeaders[i] + 0x0E, static_cast<uint16_t>(memseg & 0xFFFF));
         bytes.insert(bytes.end(), sample.data.begin(), sample.data.end());
-        if (bytes.size() >= kS3mMaxFileSize) break;
+        if (bytes.size() >= s3mMaxFileSize) break;
     }
-    if (bytes.size() >= kS3mMaxFileSize) {
+    if (bytes.size() >= s3mMaxFileSize) {
         throw std::invalid_argument("s3m: the song needs " + std::to_string(bytes.size()) +
                                     " bytes or more; files must stay under 1 MiB");
     }

@@ -7,7 +7,7 @@
 
 #include "formats/s3m_song.h"
 
-inline constexpr size_t kS3mMaxFileSize = size_t{1} << 20;
+inline constexpr size_t s3mMaxFileSize = size_t{1} << 20;
 
 // Throws std::invalid_argument, naming the field, for anything ST3 could not hold or play back:
 // more than 99 samples, 100 patterns, 256 orders or 16 channels, a sample over 64000 frames or

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kMaxPixels = 0xFFFF;
+constexpr uint32_t maxPixels = 0xFFFF;
 
 uint16_t readU16(std::span<const uint8_t> bytes, size_t offset) {
     return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -24,7 +24,7 @@ void checkPalette(const Palette& palette) {
 std::vector<uint8_t> encodeVek(uint16_t width, uint16_t height, const Palette& palette,
                                std::span<const uint8_t> pixels) {
     const uint32_t pixelCount = uint32_t{width} * height;
-    if (pixelCount == 0 || pixelCount > kMaxPixels) {
+    if (pixelCount == 0 || pixelCount > maxPixels) {
         throw std::invalid_argument("vek: " + std::to_string(width) + "x" + std::to_string(height) +
                                     " does not fit: a picture holds 1..65535 pixels");
     }
@@ -34,7 +34,7 @@ std::vector<uint8_t> encodeVek(uint16_t width, uint16_t height, const Palette& p
     }
     checkPalette(palette);
     std::vector<uint8_t> bytes;
-    bytes.reserve(kVekPixelsOffset + pixelCount);
+    bytes.reserve(vekPixelsOffset + pixelCount);
     appendU16(bytes, width);
     appendU16(bytes, height);
     appendU16(bytes, static_cast<uint16_t>(pixelCount));
@@ -53,7 +53,7 @@ void writeVek(const std::string& path, const Picture& picture) {
 }
 
 Picture decodeVek(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kVekPixelsOffset) {
+    if (bytes.size() < vekPixelsOffset) {
         throw std::invalid_argument("vek: file too short for header and palette");
     }
     Picture picture;
@@ -65,12 +65,12 @@ Picture decodeVek(std::span<const uint8_t> bytes) {
                                     std::to_string(picture.width) + "x" +
                                     std::to_string(picture.height));
     }
-    if (bytes.size() - kVekPixelsOffset < size) {
+    if (bytes.size() - vekPixelsOffset < size) {
         throw std::invalid_argument("vek: file ends inside the pixels");
     }
-    std::copy_n(bytes.begin() + kVekHeaderSize, picture.palette.size(), picture.palette.begin());
+    std::copy_n(bytes.begin() + vekHeaderSize, picture.palette.size(), picture.palette.begin());
     checkPalette(picture.palette);
-    picture.pixels.assign(bytes.begin() + kVekPixelsOffset,
-                          bytes.begin() + kVekPixelsOffset + size);
+    picture.pixels.assign(bytes.begin() + vekPixelsOffset,
+                          bytes.begin() + vekPixelsOffset + size);
     return picture;
 }

@@ -9,8 +9,8 @@
 
 #include "formats/picture.h"
 
-inline constexpr size_t kVekHeaderSize = 6;
-inline constexpr size_t kVekPixelsOffset = kVekHeaderSize + 768;
+inline constexpr size_t vekHeaderSize = 6;
+inline constexpr size_t vekPixelsOffset = vekHeaderSize + 768;
 
 // Throws std::invalid_argument when the picture cannot be stored: an empty or larger than
 // 65535-pixel picture (the count field is 16 bits), a pixel count that is not width x height, or

@@ -32,7 +32,7 @@ inline constexpr uint32_t firstKeyTick = 1500;
 // rolls its first lines.
 inline constexpr uint32_t keyGap = 450;
 
-// With `sound` the set-up picks the runner's mixer (44.1 kHz 16-bit stereo) and the music is mixed
+// With `sound` the set-up picks the runner's mixer (44.1 hz 16-bit stereo) and the music is mixed
 // throughout; without it the set-up picks "No Sound".
 inline ShowEnd playShow(bool sound) {
     const KeyPress enter{scan::enter, 13};

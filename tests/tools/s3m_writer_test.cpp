@@ -39,11 +39,11 @@ S3mSong smallSong() {
     song.patterns.resize(2);
     S3mPattern& first = song.patterns[0];
     first.rows[0][0] = S3mCell{s3mNote(4, 0), 1, 40, s3mCommand('A'), 6};
-    first.rows[5][3] = S3mCell{s3mNote(5, 9), 2, kS3mNoVolume, 0, 0};
-    first.rows[20][1] = S3mCell{kS3mNoteCut, 0, kS3mNoVolume, 0, 0};
-    first.rows[63][2] = S3mCell{kS3mNoNote, 0, 12, 0, 0};
+    first.rows[5][3] = S3mCell{s3mNote(5, 9), 2, s3mNoVolume, 0, 0};
+    first.rows[20][1] = S3mCell{s3mNoteCut, 0, s3mNoVolume, 0, 0};
+    first.rows[63][2] = S3mCell{s3mNoNote, 0, 12, 0, 0};
     S3mPattern& second = song.patterns[1];
-    second.rows[31][0] = S3mCell{kS3mNoNote, 0, kS3mNoVolume, s3mCommand('C'), 0};
+    second.rows[31][0] = S3mCell{s3mNoNote, 0, s3mNoVolume, s3mCommand('C'), 0};
     song.orders = {0, 1, 0};
     return song;
 }
@@ -77,7 +77,7 @@ TEST(S3mWriter, HeaderIsTheOneScreamTracker320Writes) {
     EXPECT_EQ(bytes[panTable + 0], 0x20 | 3);
     EXPECT_EQ(bytes[panTable + 3], 0x20 | 15);
     EXPECT_EQ(bytes[panTable + 4], 0);
-    EXPECT_LT(bytes.size(), kS3mMaxFileSize);
+    EXPECT_LT(bytes.size(), s3mMaxFileSize);
 }
 
 TEST(S3mWriter, ParapointersLandOnAlignedBlocksAndSampleData) {

@@ -25,8 +25,8 @@ TEST(Score, StepsLandOnTheirRowsTransposedWithCuts) {
     EXPECT_EQ(pattern.rows[60][2].note, s3mNote(3, 9));  // A1 two octaves up: A-3
     EXPECT_EQ(pattern.rows[60][2].instrument, 5);
     EXPECT_EQ(pattern.rows[60][2].volume, 40);
-    EXPECT_EQ(pattern.rows[61][2].note, kS3mNoNote);
-    EXPECT_EQ(pattern.rows[62][2].note, kS3mNoteCut);
+    EXPECT_EQ(pattern.rows[61][2].note, s3mNoNote);
+    EXPECT_EQ(pattern.rows[62][2].note, s3mNoteCut);
     EXPECT_EQ(pattern.rows[63][2].note, s3mNote(4, 0));
     EXPECT_THROW(writeSteps(pattern, bass, 61, "A1 - ^ C2"), std::invalid_argument);
     EXPECT_THROW(writeSteps(pattern, Voice{0, 1, 0}, 0, "A4 x"), std::invalid_argument);
@@ -38,7 +38,7 @@ TEST(Score, StepsLandOnTheirRowsTransposedWithCuts) {
 TEST(Score, GlidesCarryOnAndVibratoSettlesInOnHeldNotes) {
     S3mPattern pattern;
     const Voice lead{1, 2, 0};
-    writeSteps(pattern, lead, 0, "E5 - - - - - /A5 - - - - - - - C5 - ^ - - - -", kS3mNoVolume, 8);
+    writeSteps(pattern, lead, 0, "E5 - - - - - /A5 - - - - - - - C5 - ^ - - - -", s3mNoVolume, 8);
     addHeldVibrato(pattern, 1, 4, 0x43);
     const auto command = [&pattern](int row) {
         const S3mCell& cell = pattern.rows[row][1];
@@ -57,21 +57,21 @@ TEST(Score, FiguresFollowTheChordAndEchoesTrailTheLead) {
     S3mPattern pattern;
     const Chord chord = chordOf("E4 A3 C4", "A1");
     writeFigure(pattern, Voice{0, 1, 0}, chord, 1, "R O F. 0123 ^");
-    const int bar = kRowsPerBar;
+    const int bar = rowsPerBar;
     EXPECT_EQ(pattern.rows[bar][0].note, s3mNote(1, 9));
     EXPECT_EQ(pattern.rows[bar + 1][0].note, s3mNote(2, 9));
     EXPECT_EQ(pattern.rows[bar + 2][0].note, s3mNote(2, 4));
     EXPECT_EQ(pattern.rows[bar + 4][0].note, s3mNote(3, 9));  // chord tones sorted low to high
     EXPECT_EQ(pattern.rows[bar + 6][0].note, s3mNote(4, 4));
     EXPECT_EQ(pattern.rows[bar + 7][0].note, s3mNote(4, 9));  // 3: lowest an octave up
-    EXPECT_EQ(pattern.rows[bar + 8][0].note, kS3mNoteCut);
+    EXPECT_EQ(pattern.rows[bar + 8][0].note, s3mNoteCut);
     EXPECT_THROW(writeFigure(pattern, Voice{0, 1, 0}, chord, 0, "RRRRRRRRRRRRRRRRR"),
                  std::invalid_argument);
 
     writeEcho(pattern, 0, 1, 3, 20);
     EXPECT_EQ(pattern.rows[bar + 3][1].note, s3mNote(1, 9));
     EXPECT_EQ(pattern.rows[bar + 3][1].volume, 20);
-    EXPECT_EQ(pattern.rows[bar + 11][1].note, kS3mNoteCut);
+    EXPECT_EQ(pattern.rows[bar + 11][1].note, s3mNoteCut);
 }
 
 TEST(Score, DrumFiguresRepeatWithAccentsAndGhosts) {
@@ -81,8 +81,8 @@ TEST(Score, DrumFiguresRepeatWithAccentsAndGhosts) {
     EXPECT_EQ(pattern.rows[10][4].volume, 24);
     EXPECT_EQ(pattern.rows[12][4].volume, 48);
     EXPECT_EQ(pattern.rows[16][4].volume, 64);  // figure of 8 repeats
-    EXPECT_EQ(pattern.rows[40][4].note, kS3mNoNote);
-    EXPECT_EQ(pattern.rows[7][4].note, kS3mNoNote);
+    EXPECT_EQ(pattern.rows[40][4].note, s3mNoNote);
+    EXPECT_EQ(pattern.rows[7][4].note, s3mNoNote);
     EXPECT_THROW(writeHits(pattern, Voice{4, 2, 0}, "x?", 48), std::invalid_argument);
 }
 

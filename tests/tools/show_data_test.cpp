@@ -52,7 +52,7 @@ TEST(ShowPictures, BurstLogoHasNoBlackPixels) {
 
 TEST(ShowSongs, MainSongIsAGenuineScreamTrackerTuneOfTwoAndAHalfMinutesThatLoops) {
     const std::vector<uint8_t> bytes = encodeS3m(makeMainSong());
-    EXPECT_LT(bytes.size(), kS3mMaxFileSize);
+    EXPECT_LT(bytes.size(), s3mMaxFileSize);
     openmpt::module module = loadModule(bytes);
     EXPECT_NE(module.get_metadata("tracker").find("Scream Tracker 3"), std::string::npos)
         << module.get_metadata("tracker");
@@ -62,7 +62,7 @@ TEST(ShowSongs, MainSongIsAGenuineScreamTrackerTuneOfTwoAndAHalfMinutesThatLoops
 
 TEST(ShowSongs, CreditsSongLastsTwoAndAHalfMinutesAndLoops) {
     const std::vector<uint8_t> bytes = encodeS3m(makeCreditsSong());
-    EXPECT_LT(bytes.size(), kS3mMaxFileSize);
+    EXPECT_LT(bytes.size(), s3mMaxFileSize);
     openmpt::module module = loadModule(bytes);
     EXPECT_NE(module.get_metadata("tracker").find("Scream Tracker 3"), std::string::npos);
     EXPECT_GE(module.get_duration_seconds(), 150.0);

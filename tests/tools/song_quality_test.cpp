@@ -25,11 +25,11 @@ struct SongCase {
     S3mSong (*make)();
 };
 
-constexpr SongCase kSongs[] = {{"FRELK1.S3M", makeMainSong}, {"FRELK2.S3M", makeCreditsSong}};
+constexpr SongCase songs[] = {{"FRELK1.S3M", makeMainSong}, {"FRELK2.S3M", makeCreditsSong}};
 
 // Long enough that neither loops audibly where the show plays it: about 105 s from the first
 // picture to the end of the torus, about 140 s of credits and closing picture.
-constexpr double kMinimumSeconds = 150.0;
+constexpr double minimumSeconds = 150.0;
 
 std::set<char> effectsUsed(const S3mSong& song) {
     std::set<char> letters;
@@ -62,18 +62,18 @@ bool xmpInstalled() {
 }  // namespace
 
 TEST(SongQuality, LoadWithoutWarningsAndLastTwoAndAHalfMinutesBeforeTheyRepeat) {
-    for (const SongCase& song : kSongs) {
+    for (const SongCase& song : songs) {
         const std::vector<uint8_t> bytes = encodeS3m(song.make());
         EXPECT_EQ(loadingMessages(bytes), "") << song.name;
         openmpt::module module = loadModule(bytes);
         EXPECT_NE(module.get_metadata("tracker").find("Scream Tracker 3"), std::string::npos);
-        EXPECT_GE(module.get_duration_seconds(), kMinimumSeconds) << song.name;
+        EXPECT_GE(module.get_duration_seconds(), minimumSeconds) << song.name;
         EXPECT_LE(module.get_duration_seconds(), 200.0) << song.name;
     }
 }
 
 TEST(SongQuality, UseVolumeSlidesVibratoArpeggioAndPortamento) {
-    for (const SongCase& song : kSongs) {
+    for (const SongCase& song : songs) {
         const std::set<char> used = effectsUsed(song.make());
         for (const char effect : {'D', 'H', 'J', 'G'}) {
             EXPECT_TRUE(used.contains(effect)) << song.name << " has no " << effect << " command";
@@ -82,10 +82,10 @@ TEST(SongQuality, UseVolumeSlidesVibratoArpeggioAndPortamento) {
 }
 
 TEST(SongQuality, NeverClipAndNeverFallSilentForASecond) {
-    for (const SongCase& song : kSongs) {
+    for (const SongCase& song : songs) {
         openmpt::module module = loadModule(encodeS3m(song.make()));
         const Loudness loudness = measureLoudness(module);
-        EXPECT_GT(loudness.seconds, kMinimumSeconds) << song.name;
+        EXPECT_GT(loudness.seconds, minimumSeconds) << song.name;
         // Below full scale with a little room, so the kit's 16-bit mix never clips.
         EXPECT_LT(loudness.peak, 0.9) << song.name;
         EXPECT_GT(loudness.peak, 0.3) << song.name << " is too quiet";
@@ -96,7 +96,7 @@ TEST(SongQuality, NeverClipAndNeverFallSilentForASecond) {
 TEST(SongQuality, PlayInXmpAsScreamTrackerModules) {
     if (!xmpInstalled()) GTEST_SKIP() << "xmp is not installed (Debian package xmp)";
     TempDir dir;
-    for (const SongCase& song : kSongs) {
+    for (const SongCase& song : songs) {
         const std::vector<uint8_t> bytes = encodeS3m(song.make());
         TempDir::write(song.name, bytes);
         int status = -1;

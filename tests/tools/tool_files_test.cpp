@@ -25,10 +25,10 @@
 
 namespace {
 
-const std::string kVektool = FRELK_BINARY_DIR "/tools/vektool/vektool";
-const std::string kFontTool = FRELK_BINARY_DIR "/tools/font/frelk-font";
-const std::string kDataTool = FRELK_BINARY_DIR "/tools/frelk-data";
-const std::string kBitmapFont = FRELK_SCROLLER_FONT_FILE;
+const std::string vektoolPath = FRELK_BINARY_DIR "/tools/vektool/vektool";
+const std::string fontTool = FRELK_BINARY_DIR "/tools/font/frelk-font";
+const std::string dataTool = FRELK_BINARY_DIR "/tools/frelk-data";
+const std::string bitmapFont = FRELK_SCROLLER_FONT_FILE;
 
 ProgramRun runTool(const std::vector<std::string>& args) {
     return runProgram({args, {}, false}, std::chrono::minutes(2));
@@ -60,10 +60,10 @@ void PrintTo(const OutputCase& c, std::ostream* os) {
 // Each command writes data/ppre.vek (frelk-data writes it first of all its files).
 std::vector<std::string> commandFor(const std::string& tool) {
     const std::string out = "data/ppre.vek";
-    if (tool == "vektool topng") return {kVektool, "topng", "in.vek", out};
-    if (tool == "vektool frompng") return {kVektool, "frompng", "in.png", out};
-    if (tool == "frelk-font build") return {kFontTool, "build", kBitmapFont, out};
-    return {kDataTool, "data"};
+    if (tool == "vektool topng") return {vektoolPath, "topng", "in.vek", out};
+    if (tool == "vektool frompng") return {vektoolPath, "frompng", "in.png", out};
+    if (tool == "frelk-font build") return {fontTool, "build", bitmapFont, out};
+    return {dataTool, "data"};
 }
 
 class ToolOutput : public testing::TestWithParam<OutputCase> {};
@@ -153,8 +153,8 @@ TEST(ToolOutput, AFullDiskKeepsTheFileThatWasThere) {
     disk.fill("filler", 0);
 
     for (const std::vector<std::string>& command :
-         {std::vector<std::string>{kVektool, "frompng", "in.png", out},
-          std::vector<std::string>{kDataTool, disk.path()}}) {
+         {std::vector<std::string>{vektoolPath, "frompng", "in.png", out},
+          std::vector<std::string>{dataTool, disk.path()}}) {
         const ProgramRun run = runTool(command);
         EXPECT_EQ(run.status, 1) << command[0];
         EXPECT_TRUE(contains(run.err, disk.path() + "/")) << run.err;
@@ -177,16 +177,16 @@ TEST(ToolInput, WhatIsNotARegularFileIsRefusedUnread) {
         const char* message;
     };
     const Case cases[] = {
-        {{kFontTool, "show", "folder"}, "folder: Is a directory"},
-        {{kFontTool, "show", "/dev/zero"}, "/dev/zero: not a regular file"},
-        {{kFontTool, "show", "fifo"}, "fifo: not a regular file"},
-        {{kFontTool, "show", "big.dff"}, "big.dff: too large (65536 bytes, at most 65535)"},
-        {{kFontTool, "build", "fifo", "out.dff"}, "fifo: not a regular file"},
-        {{kVektool, "info", "fifo"}, "fifo: not a regular file"},
-        {{kVektool, "topng", "fifo", "out.png"}, "fifo: not a regular file"},
-        {{kVektool, "frompng", "fifo", "out.vek"}, "fifo: not a regular file"},
-        {{kVektool, "frompng", "in.png", "out.vek", "--fixed", "fifo"}, "fifo: not a regular file"},
-        {{kVektool, "sheet", "out.png", "--font", "fifo", "in.vek"}, "fifo: not a regular file"},
+        {{fontTool, "show", "folder"}, "folder: Is a directory"},
+        {{fontTool, "show", "/dev/zero"}, "/dev/zero: not a regular file"},
+        {{fontTool, "show", "fifo"}, "fifo: not a regular file"},
+        {{fontTool, "show", "big.dff"}, "big.dff: too large (65536 bytes, at most 65535)"},
+        {{fontTool, "build", "fifo", "out.dff"}, "fifo: not a regular file"},
+        {{vektoolPath, "info", "fifo"}, "fifo: not a regular file"},
+        {{vektoolPath, "topng", "fifo", "out.png"}, "fifo: not a regular file"},
+        {{vektoolPath, "frompng", "fifo", "out.vek"}, "fifo: not a regular file"},
+        {{vektoolPath, "frompng", "in.png", "out.vek", "--fixed", "fifo"}, "fifo: not a regular file"},
+        {{vektoolPath, "sheet", "out.png", "--font", "fifo", "in.vek"}, "fifo: not a regular file"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runTool(c.command);
@@ -208,20 +208,20 @@ TEST(ToolCommandLine, HelpAnywherePrintsTheUsageAndUnknownOptionsAreRefused) {
         const char* err;
     };
     const Case cases[] = {
-        {{kDataTool, "--help"}, 0, "usage: frelk-data OUTDIR", ""},
-        {{kDataTool, "-h"}, 0, "usage: frelk-data OUTDIR", ""},
-        {{kFontTool, "--help"}, 0, "usage: frelk-font build", ""},
-        {{kFontTool, "show", "x.dff", "--help"}, 0, "usage: frelk-font build", ""},
-        {{kVektool, "--help"}, 0, "usage: vektool frompng", ""},
-        {{kVektool, "topng", "--help"}, 0, "usage: vektool frompng", ""},
-        {{kDataTool, "--foo"}, 2, "", "frelk-data: unknown option \"--foo\""},
-        {{kDataTool, "out", "-x"}, 2, "", "frelk-data: unknown option \"-x\""},
-        {{kFontTool, "build", "a", "b", "--foo"}, 2, "", "frelk-font: unknown option \"--foo\""},
-        {{kFontTool, "show", "--foo"}, 2, "", "frelk-font: unknown option \"--foo\""},
-        {{kFontTool, "--foo"}, 2, "", "frelk-font: unknown option \"--foo\""},
-        {{kVektool, "info", "--foo"}, 2, "", "vektool: unknown option \"--foo\""},
-        {{kVektool, "topng", "--foo", "x.png"}, 2, "", "vektool: unknown option \"--foo\""},
-        {{kVektool, "--foo"}, 2, "", "vektool: unknown option \"--foo\""},
+        {{dataTool, "--help"}, 0, "usage: frelk-data OUTDIR", ""},
+        {{dataTool, "-h"}, 0, "usage: frelk-data OUTDIR", ""},
+        {{fontTool, "--help"}, 0, "usage: frelk-font build", ""},
+        {{fontTool, "show", "x.dff", "--help"}, 0, "usage: frelk-font build", ""},
+        {{vektoolPath, "--help"}, 0, "usage: vektool frompng", ""},
+        {{vektoolPath, "topng", "--help"}, 0, "usage: vektool frompng", ""},
+        {{dataTool, "--foo"}, 2, "", "frelk-data: unknown option \"--foo\""},
+        {{dataTool, "out", "-x"}, 2, "", "frelk-data: unknown option \"-x\""},
+        {{fontTool, "build", "a", "b", "--foo"}, 2, "", "frelk-font: unknown option \"--foo\""},
+        {{fontTool, "show", "--foo"}, 2, "", "frelk-font: unknown option \"--foo\""},
+        {{fontTool, "--foo"}, 2, "", "frelk-font: unknown option \"--foo\""},
+        {{vektoolPath, "info", "--foo"}, 2, "", "vektool: unknown option \"--foo\""},
+        {{vektoolPath, "topng", "--foo", "x.png"}, 2, "", "vektool: unknown option \"--foo\""},
+        {{vektoolPath, "--foo"}, 2, "", "vektool: unknown option \"--foo\""},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runTool(c.command);

@@ -18,10 +18,10 @@
 
 namespace {
 
-const std::string kVektool = std::string(FRELK_BINARY_DIR) + "/tools/vektool/vektool";
+const std::string vektoolPath = std::string(FRELK_BINARY_DIR) + "/tools/vektool/vektool";
 
 int runVektool(const std::string& arguments, std::string* output = nullptr) {
-    std::FILE* pipe = popen((kVektool + " " + arguments + " 2>&1").c_str(), "r");
+    std::FILE* pipe = popen((vektoolPath + " " + arguments + " 2>&1").c_str(), "r");
     std::string text;
     char buffer[4096];
     while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);

@@ -7,21 +7,21 @@
 namespace {
 
 void writeDrums(S3mPattern& pattern, const Section& section, const Band& band) {
-    constexpr int kLastBar = 3 * kRowsPerBar;
+    constexpr int lastBar = 3 * rowsPerBar;
     if (!section.kick.empty()) writeHits(pattern, band.kick, section.kick, section.drumLevel);
     if (section.snareRoll) {
         // Backbeat for two bars, then eighths, then sixteenths swelling into the next section.
-        writeHits(pattern, band.snare, "....x.......x...", section.drumLevel, 0, 2 * kRowsPerBar);
-        for (int row = 2 * kRowsPerBar; row < kS3mRows; ++row) {
-            if (row < kLastBar && row % 2 != 0) continue;
-            const int level = 20 + (row - 2 * kRowsPerBar) * 44 / (2 * kRowsPerBar);
+        writeHits(pattern, band.snare, "....x.......x...", section.drumLevel, 0, 2 * rowsPerBar);
+        for (int row = 2 * rowsPerBar; row < s3mRows; ++row) {
+            if (row < lastBar && row % 2 != 0) continue;
+            const int level = 20 + (row - 2 * rowsPerBar) * 44 / (2 * rowsPerBar);
             writeHits(pattern, band.snare, "x", static_cast<uint8_t>(level), row, row + 1);
         }
     } else if (!section.snare.empty()) {
         const bool fill = !section.snareFill.empty();
         writeHits(pattern, band.snare, section.snare, section.drumLevel, 0,
-                  fill ? kLastBar : kS3mRows);
-        if (fill) writeHits(pattern, band.snare, section.snareFill, section.drumLevel, kLastBar);
+                  fill ? lastBar : s3mRows);
+        if (fill) writeHits(pattern, band.snare, section.snareFill, section.drumLevel, lastBar);
     }
     if (!section.hat.empty()) writeHits(pattern, band.hat, section.hat, section.hatLevel);
     if (!section.openHat.empty()) {
@@ -33,16 +33,16 @@ void writeDrums(S3mPattern& pattern, const Section& section, const Band& band) {
 // Fine volume slides, one step a row: the pad and bass thin out over the pattern and the lead's
 // tail follows them down. A row's own command, if it has one, wins.
 void writeFade(S3mPattern& pattern, const Band& band) {
-    constexpr uint8_t kFineSlideDownOne = 0xF1;
-    for (int row = 1; row < kS3mRows; ++row) {
+    constexpr uint8_t fineSlideDownOne = 0xF1;
+    for (int row = 1; row < s3mRows; ++row) {
         for (const Voice& voice : band.pad) {
             if (pattern.rows[row][voice.channel].command == 0) {
-                setCommand(pattern, row, voice.channel, 'D', kFineSlideDownOne);
+                setCommand(pattern, row, voice.channel, 'D', fineSlideDownOne);
             }
         }
         for (const Voice& voice : {band.bass, band.lead}) {
             if (pattern.rows[row][voice.channel].command == 0) {
-                setCommand(pattern, row, voice.channel, 'D', kFineSlideDownOne);
+                setCommand(pattern, row, voice.channel, 'D', fineSlideDownOne);
             }
         }
     }
@@ -50,16 +50,16 @@ void writeFade(S3mPattern& pattern, const Band& band) {
 
 // The pad's chord starts 15 below its level and rises one step a row (fine volume slide up).
 void writeSwell(S3mPattern& pattern, const Band& band, const Section& section) {
-    constexpr uint8_t kFineSlideUpOne = 0x1F;
+    constexpr uint8_t fineSlideUpOne = 0x1F;
     for (int bar = 0; bar < 4; ++bar) {
         const uint8_t level = section.padVolumes[static_cast<size_t>(bar)];
         if (level == 0) continue;
         for (const Voice& voice : band.pad) {
-            S3mCell& start = pattern.rows[bar * kRowsPerBar][voice.channel];
-            if (start.note == kS3mNoNote) continue;
-            start.volume = static_cast<uint8_t>(std::max(1, level - (kRowsPerBar - 1)));
-            for (int row = 1; row < kRowsPerBar; ++row) {
-                setCommand(pattern, bar * kRowsPerBar + row, voice.channel, 'D', kFineSlideUpOne);
+            S3mCell& start = pattern.rows[bar * rowsPerBar][voice.channel];
+            if (start.note == s3mNoNote) continue;
+            start.volume = static_cast<uint8_t>(std::max(1, level - (rowsPerBar - 1)));
+            for (int row = 1; row < rowsPerBar; ++row) {
+                setCommand(pattern, bar * rowsPerBar + row, voice.channel, 'D', fineSlideUpOne);
             }
         }
     }
@@ -87,10 +87,10 @@ void writeChip(S3mPattern& pattern, const Band& band, const Section& section) {
         writeFigure(pattern, band.chip, chord, bar, figure, section.chipVolume);
         const uint8_t info = arpeggioInfo(chord);
         bool sounding = false;
-        for (int row = bar * kRowsPerBar; row < (bar + 1) * kRowsPerBar; ++row) {
+        for (int row = bar * rowsPerBar; row < (bar + 1) * rowsPerBar; ++row) {
             const S3mCell& cell = pattern.rows[row][band.chip.channel];
-            if (cell.note == kS3mNoteCut) sounding = false;
-            if (cell.note != kS3mNoNote && cell.note != kS3mNoteCut) sounding = true;
+            if (cell.note == s3mNoteCut) sounding = false;
+            if (cell.note != s3mNoNote && cell.note != s3mNoteCut) sounding = true;
             if (sounding) setCommand(pattern, row, band.chip.channel, 'J', info);
         }
     }
@@ -112,12 +112,12 @@ S3mPattern arrangeSection(const Section& section, const Band& band) {
     }
     if (!section.chip.empty()) writeChip(pattern, band, section);
     if (!section.lead.empty()) {
-        writeSteps(pattern, band.lead, 0, section.lead, kS3mNoVolume, section.leadSlide);
+        writeSteps(pattern, band.lead, 0, section.lead, s3mNoVolume, section.leadSlide);
         writeEcho(pattern, band.lead.channel, band.echo.channel, band.echoDelayRows,
                   band.echoVolume);
         if (section.leadVibrato != 0) {
-            constexpr int kVibratoDelayRows = 4;
-            addHeldVibrato(pattern, band.lead.channel, kVibratoDelayRows, section.leadVibrato);
+            constexpr int vibratoDelayRows = 4;
+            addHeldVibrato(pattern, band.lead.channel, vibratoDelayRows, section.leadVibrato);
         }
     }
     writeDrums(pattern, section, band);
@@ -130,5 +130,5 @@ void closeLoop(S3mSong& song, const Band& band) {
     S3mPattern& first = song.patterns.at(song.orders.front());
     setCommand(first, 0, band.kick.channel, 'A', song.initialSpeed);
     setCommand(first, 0, band.snare.channel, 'T', song.initialTempo);
-    setCommand(song.patterns.at(song.orders.back()), kS3mRows - 1, band.kick.channel, 'B', 0);
+    setCommand(song.patterns.at(song.orders.back()), s3mRows - 1, band.kick.channel, 'B', 0);
 }

@@ -8,7 +8,7 @@
 
 Mask renderBitmapText(std::string_view text, int margin) {
     const CellFont font =
-        readBitmapFont(FRELK_SCROLLER_FONT_FILE, kScrollerFirstCode, kScrollerLastCode);
+        readBitmapFont(FRELK_SCROLLER_FONT_FILE, scrollerFirstCode, scrollerLastCode);
     const auto glyphOf = [&font](char c) -> const GlyphCell* {
         const int code = static_cast<unsigned char>(c);
         if (code < font.firstCode || code >= font.firstCode + static_cast<int>(font.glyphs.size()))

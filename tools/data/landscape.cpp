@@ -30,7 +30,7 @@ std::vector<int> ridgeLine(uint32_t seed, int width, int peakRow, int valleyRow)
 
 void drawRange(Canvas& image, std::span<const int> ridge, int bottomRow,
                const RockColours& colours) {
-    constexpr int kSlopeLitRows = 12;
+    constexpr int slopeLitRows = 12;
     const int width = std::min(image.width, static_cast<int>(ridge.size()));
     bottomRow = std::min(bottomRow, image.height);
     for (int x = 0; x < width; ++x) {
@@ -40,10 +40,10 @@ void drawRange(Canvas& image, std::span<const int> ridge, int bottomRow,
             const int depth = y - top;
             Rgb colour = mixRgb(colours.rock, colours.foot, depth * 255 / (bottomRow - top + 1));
             if (depth < 3) colour = mixRgb(colour, colours.rim, 200 - depth * 60);
-            if (depth < kSlopeLitRows) {
+            if (depth < slopeLitRows) {
                 colour = mixRgb(
                     colour, colours.rim,
-                    std::clamp(-slope * 18, 0, 70) * (kSlopeLitRows - depth) / kSlopeLitRows);
+                    std::clamp(-slope * 18, 0, 70) * (slopeLitRows - depth) / slopeLitRows);
             }
             image.pixels[static_cast<size_t>(y) * image.width + x] = colour;
         }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* usageText =
     "usage: frelk-data OUTDIR\n"
     "Writes the show's pictures, music and font into OUTDIR, creating it if needed.\n";
 
@@ -19,14 +19,14 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (printedHelp(args, kUsage)) return 0;
+    if (printedHelp(args, usageText)) return 0;
     const auto option = std::find_if(args.begin(), args.end(), looksLikeOption);
     if (option != args.end() || args.size() != 1) {
         if (option != args.end()) {
             std::fprintf(stderr, "frelk-data: unknown option \"%s\"\n",
                          std::string(*option).c_str());
         }
-        std::fputs(kUsage, stderr);
+        std::fputs(usageText, stderr);
         return 2;
     }
     try {

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
-// Field units: the body's surface is where the summed field reaches kFieldOne.
-constexpr int kFieldOne = 1024;
-constexpr int kFieldCap = 4 * kFieldOne;
+constexpr int pictureWidth = 320;
+constexpr int pictureHeight = 200;
+// Field units: the body's surface is where the summed field reaches fieldOne.
+constexpr int fieldOne = 1024;
+constexpr int fieldCap = 4 * fieldOne;
 
 // Metaballs, skin blotches and eyes alike.
 struct Circle {
@@ -51,23 +51,23 @@ std::vector<Circle> bodyBalls() {
 }
 
 // Each ball adds (1 - d^2/R^2)^2 within R = twice its radius, a kernel that ends, so distant
-// tentacle tips do not swell the body; scaled to give exactly kFieldOne at its own radius.
+// tentacle tips do not swell the body; scaled to give exactly fieldOne at its own radius.
 std::vector<int> computeField(const std::vector<Circle>& balls) {
-    std::vector<int> field(static_cast<size_t>(kWidth) * kHeight, 0);
+    std::vector<int> field(static_cast<size_t>(pictureWidth) * pictureHeight, 0);
     for (const Circle& ball : balls) {
         const int64_t reach = 2 * ball.radius;
         const int64_t reach2 = reach * reach;
         for (int y = std::max(0, ball.y - static_cast<int>(reach));
-             y <= std::min(kHeight - 1, ball.y + static_cast<int>(reach)); ++y) {
+             y <= std::min(pictureHeight - 1, ball.y + static_cast<int>(reach)); ++y) {
             for (int x = std::max(0, ball.x - static_cast<int>(reach));
-                 x <= std::min(kWidth - 1, ball.x + static_cast<int>(reach)); ++x) {
+                 x <= std::min(pictureWidth - 1, ball.x + static_cast<int>(reach)); ++x) {
                 const int64_t d2 =
                     int64_t{x - ball.x} * (x - ball.x) + int64_t{y - ball.y} * (y - ball.y);
                 if (d2 >= reach2) continue;
                 const int64_t falloff = reach2 - d2;
-                int& value = field[static_cast<size_t>(y) * kWidth + x];
+                int& value = field[static_cast<size_t>(y) * pictureWidth + x];
                 value = static_cast<int>(std::min<int64_t>(
-                    kFieldCap, value + falloff * falloff * kFieldOne * 16 / (reach2 * reach2 * 9)));
+                    fieldCap, value + falloff * falloff * fieldOne * 16 / (reach2 * reach2 * 9)));
             }
         }
     }
@@ -76,23 +76,23 @@ std::vector<int> computeField(const std::vector<Circle>& balls) {
 
 void drawMurk(Canvas& image) {
     const GradientStop murk[] = {{0, {50, 100, 34}}, {90, {18, 46, 18}}, {200, {2, 8, 4}}};
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < pictureHeight; ++y) {
+        for (int x = 0; x < pictureWidth; ++x) {
             const int dx = x - 160;
             const int dy = (y - 120) * 3 / 2;
-            image.pixels[static_cast<size_t>(y) * kWidth + x] =
+            image.pixels[static_cast<size_t>(y) * pictureWidth + x] =
                 gradientAt(murk, static_cast<int>(integerSqrt(dx * dx + dy * dy)));
         }
     }
     Lcg lcg{0xAB0E0001u};
     for (int spore = 0; spore < 70; ++spore) {
-        const int x = randomBelow(lcg, kWidth);
-        const int y = randomBelow(lcg, kHeight);
+        const int x = randomBelow(lcg, pictureWidth);
+        const int y = randomBelow(lcg, pictureHeight);
         const int radius = 2 + randomBelow(lcg, 4);
         addGlow(image, x, y, radius, Rgb{140, 255, 90}, 90 + randomBelow(lcg, 120));
     }
     // The shadow it casts on the ground.
-    for (int y = 178; y < kHeight; ++y) {
+    for (int y = 178; y < pictureHeight; ++y) {
         for (int x = 60; x < 260; ++x) {
             const int dx = x - 160;
             const int dy = (y - 190) * 8;
@@ -105,16 +105,16 @@ void drawMurk(Canvas& image) {
 // Lambert light from the upper left on the field treated as a height map.
 int shadeAt(const std::vector<int>& field, int x, int y) {
     const auto at = [&](int px, int py) {
-        px = std::clamp(px, 0, kWidth - 1);
-        py = std::clamp(py, 0, kHeight - 1);
-        return field[static_cast<size_t>(py) * kWidth + px];
+        px = std::clamp(px, 0, pictureWidth - 1);
+        py = std::clamp(py, 0, pictureHeight - 1);
+        return field[static_cast<size_t>(py) * pictureWidth + px];
     };
     const int nx = (at(x - 1, y) - at(x + 1, y)) / 4;
     const int ny = (at(x, y - 1) - at(x, y + 1)) / 4;
-    constexpr int kFlatness = 90;
-    const int length = static_cast<int>(integerSqrt(nx * nx + ny * ny + kFlatness * kFlatness));
+    constexpr int flatness = 90;
+    const int length = static_cast<int>(integerSqrt(nx * nx + ny * ny + flatness * flatness));
     // Light direction (-0.5, -0.55, 0.67) in 1/256.
-    const int lambert = (nx * -128 + ny * -141 + kFlatness * 172) / std::max(length, 1);
+    const int lambert = (nx * -128 + ny * -141 + flatness * 172) / std::max(length, 1);
     return std::clamp(lambert, 0, 255);
 }
 
@@ -130,20 +130,20 @@ void drawBody(Canvas& image, const std::vector<int>& field) {
         blotches.push_back(Circle{100 + randomBelow(lcg, 120), 60 + randomBelow(lcg, 120),
                                   3 + randomBelow(lcg, 6)});
     }
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const int value = field[static_cast<size_t>(y) * kWidth + x];
-            if (value < kFieldOne) continue;
+    for (int y = 0; y < pictureHeight; ++y) {
+        for (int x = 0; x < pictureWidth; ++x) {
+            const int value = field[static_cast<size_t>(y) * pictureWidth + x];
+            if (value < fieldOne) continue;
             int shade = shadeAt(field, x, y);
             // Darker rim where the surface turns away, so the silhouette reads.
-            shade = shade * std::min(value - kFieldOne + 200, 700) / 700;
+            shade = shade * std::min(value - fieldOne + 200, 700) / 700;
             for (const Circle& spot : blotches) {
                 const int dx = x - spot.x;
                 const int dy = y - spot.y;
                 if (dx * dx + dy * dy < spot.radius * spot.radius) shade = shade * 4 / 5;
             }
             // Soft edge: the first field units outside the rim blend in.
-            const int alpha = std::min((value - kFieldOne) * 255 / 96 + 64, 255);
+            const int alpha = std::min((value - fieldOne) * 255 / 96 + 64, 255);
             blendPixel(image, x, y, gradientAt(flesh, shade), alpha);
         }
     }
@@ -171,37 +171,37 @@ void drawEye(Canvas& image, const Circle& eye) {
 }
 
 void drawMouth(Canvas& image) {
-    constexpr int kX = 160;
-    constexpr int kY = 150;
-    constexpr int kRx = 30;
-    constexpr int kRy = 12;
-    fillEllipse(image, kX, kY, kRx + 2, kRy + 2, Rgb{60, 0, 30});
-    for (int row = -kRy; row <= kRy; ++row) {
-        const int depth = 255 - std::abs(row) * 255 / kRy;
+    constexpr int eyeX = 160;
+    constexpr int eyeY = 150;
+    constexpr int eyeRadiusX = 30;
+    constexpr int eyeRadiusY = 12;
+    fillEllipse(image, eyeX, eyeY, eyeRadiusX + 2, eyeRadiusY + 2, Rgb{60, 0, 30});
+    for (int row = -eyeRadiusY; row <= eyeRadiusY; ++row) {
+        const int depth = 255 - std::abs(row) * 255 / eyeRadiusY;
         const Rgb colour = mixRgb(Rgb{120, 10, 40}, Rgb{16, 0, 8}, depth);
-        for (int x = kX - kRx; x <= kX + kRx; ++x) {
-            const int dx = (x - kX) * kRy;
-            const int dy = row * kRx;
-            if (dx * dx + dy * dy <= kRx * kRx * kRy * kRy)
-                blendPixel(image, x, kY + row, colour, 255);
+        for (int x = eyeX - eyeRadiusX; x <= eyeX + eyeRadiusX; ++x) {
+            const int dx = (x - eyeX) * eyeRadiusY;
+            const int dy = row * eyeRadiusX;
+            if (dx * dx + dy * dy <= eyeRadiusX * eyeRadiusX * eyeRadiusY * eyeRadiusY)
+                blendPixel(image, x, eyeY + row, colour, 255);
         }
     }
     const Rgb tooth{236, 230, 200};
     for (int i = 0; i < 7; ++i) {
-        const int x = kX - 24 + i * 8;
+        const int x = eyeX - 24 + i * 8;
         const int edge =
-            kRy *
-            static_cast<int>(integerSqrt(static_cast<uint32_t>(900 - (x - kX) * (x - kX)) * 100)) /
+            eyeRadiusY *
+            static_cast<int>(integerSqrt(static_cast<uint32_t>(900 - (x - eyeX) * (x - eyeX)) * 100)) /
             300;
-        fillTriangle(image, x - 3, kY - edge, x + 3, kY - edge, x, kY - edge + 7, tooth);
-        fillTriangle(image, x + 1, kY + edge, x + 7, kY + edge, x + 4, kY + edge - 6, tooth);
+        fillTriangle(image, x - 3, eyeY - edge, x + 3, eyeY - edge, x, eyeY - edge + 7, tooth);
+        fillTriangle(image, x + 1, eyeY + edge, x + 7, eyeY + edge, x + 4, eyeY + edge - 6, tooth);
     }
 }
 
 }  // namespace
 
 Picture makeAbominationPicture() {
-    Canvas image = makeCanvas(kWidth, kHeight, Rgb{});
+    Canvas image = makeCanvas(pictureWidth, pictureHeight, Rgb{});
     drawMurk(image);
     drawBody(image, computeField(bodyBalls()));
     drawMouth(image);

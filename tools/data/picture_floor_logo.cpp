@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 50;
-constexpr int kFirstEntry = 200;
+constexpr int width = 320;
+constexpr int height = 50;
+constexpr int firstEntry = 200;
 
 // 200 black, 201..230 the lettering's gold, 231..255 the violet glow around it.
 Palette logoPalette() {
@@ -33,12 +33,12 @@ Palette logoPalette() {
 }  // namespace
 
 Picture makeFloorLogoPicture() {
-    Canvas image = makeCanvas(kWidth, kHeight, Rgb{});
-    constexpr int kMargin = 6;
+    Canvas image = makeCanvas(width, height, Rgb{});
+    constexpr int margin = 6;
     const Mask title =
-        renderTextFitting("FRELKFEST", TextStyle{kSerifBoldFont, 40, 4, kMargin}, 290);
-    const int left = centredLeft(kWidth, title);
-    const int top = (kHeight - title.height) / 2;
+        renderTextFitting("FRELKFEST", TextStyle{serifBoldFont, 40, 4, margin}, 290);
+    const int left = centredLeft(width, title);
+    const int top = (height - title.height) / 2;
     addTextGlow(image, title, left, top, 4, Rgb{150, 50, 230}, 200);
     paintTextOutline(image, title, left, top, 1, Rgb{40, 10, 0});
     // Polished metal: dark at the waist where the horizon would reflect.
@@ -47,6 +47,6 @@ Picture makeFloorLogoPicture() {
                                   {128, {120, 60, 10}},
                                   {150, {200, 120, 20}},
                                   {255, {255, 230, 140}}};
-    paintGradientText(image, title, left, top, kMargin, metal);
-    return toPicture(image, logoPalette(), kFirstEntry);
+    paintGradientText(image, title, left, top, margin, metal);
+    return toPicture(image, logoPalette(), firstEntry);
 }

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr int kSide = 128;
-constexpr int kTile = 32;
-constexpr int kGrout = 2;
-constexpr int kShades = 15;  // texels 1..15: 1..6 dark stone, 7..15 light stone
-constexpr int kDarkShades = 6;
-constexpr int kBands = 13;
-constexpr int kBandStep = 15;
+constexpr int side = 128;
+constexpr int tileSize = 32;
+constexpr int groutWidth = 2;
+constexpr int shadeCount = 15;  // texels 1..15: 1..6 dark stone, 7..15 light stone
+constexpr int darkShades = 6;
+constexpr int bands = 13;
+constexpr int bandStep = 15;
 
 // A tileable value noise: a 16x16 lattice of random heights, blended bilinearly, wrapping at the
 // edges of the texture.
@@ -35,7 +35,7 @@ Noise makeNoise(uint32_t seed) {
 }
 
 int noiseAt(const Noise& noise, int x, int y, int cell) {
-    const int cells = kSide / cell;
+    const int cells = side / cell;
     const int cx = x / cell;
     const int cy = y / cell;
     const int fx = x % cell * 256 / cell;
@@ -49,49 +49,49 @@ int noiseAt(const Noise& noise, int x, int y, int cell) {
 // 0 in the grout, else a shade from the tile's stone, lit on its bevelled upper-left edges and
 // veined with noise.
 uint8_t texelAt(const Noise& coarse, const Noise& fine, int x, int y) {
-    const int inX = x % kTile;
-    const int inY = y % kTile;
-    if (inX < kGrout || inY < kGrout) return 0;
-    const bool dark = ((x / kTile) + (y / kTile)) % 2 == 1;
+    const int inX = x % tileSize;
+    const int inY = y % tileSize;
+    if (inX < groutWidth || inY < groutWidth) return 0;
+    const bool dark = ((x / tileSize) + (y / tileSize)) % 2 == 1;
     int light = 128;
-    constexpr int kBevel = 3;
-    if (inX < kGrout + kBevel || inY < kGrout + kBevel) light = 230;
-    if (inX >= kTile - kBevel || inY >= kTile - kBevel) light = 40;
+    constexpr int bevel = 3;
+    if (inX < groutWidth + bevel || inY < groutWidth + bevel) light = 230;
+    if (inX >= tileSize - bevel || inY >= tileSize - bevel) light = 40;
     // Veins: where the coarse noise crosses the middle, a thin darker streak.
     const int vein = std::abs(noiseAt(coarse, x, y, 16) - 128);
     if (vein < 10) light -= 60;
     light += (noiseAt(fine, x, y, 8) - 128) / 3;
     light = std::clamp(light, 0, 255);
-    if (dark) return static_cast<uint8_t>(1 + light * kDarkShades / 256);
-    return static_cast<uint8_t>(1 + kDarkShades + light * (kShades - kDarkShades) / 256);
+    if (dark) return static_cast<uint8_t>(1 + light * darkShades / 256);
+    return static_cast<uint8_t>(1 + darkShades + light * (shadeCount - darkShades) / 256);
 }
 
 // The 15 stone shades seen close up.
 Rgb stoneShade(int texel) {
-    if (texel <= kDarkShades) {
+    if (texel <= darkShades) {
         const GradientStop slate[] = {{0, {10, 30, 60}}, {255, {60, 120, 170}}};
-        return gradientAt(slate, (texel - 1) * 255 / (kDarkShades - 1));
+        return gradientAt(slate, (texel - 1) * 255 / (darkShades - 1));
     }
     const GradientStop cream[] = {
         {0, {150, 110, 80}}, {150, {230, 200, 150}}, {255, {255, 250, 225}}};
-    return gradientAt(cream, (texel - kDarkShades - 1) * 255 / (kShades - kDarkShades - 1));
+    return gradientAt(cream, (texel - darkShades - 1) * 255 / (shadeCount - darkShades - 1));
 }
 
 }  // namespace
 
 Picture makeFloorMapPicture() {
     Picture picture;
-    picture.width = kSide;
-    picture.height = kSide;
+    picture.width = side;
+    picture.height = side;
     // Band 0 is drawn nearest the viewer, band 180 at the horizon.
     const Rgb haze{14, 2, 24};
-    for (int band = 0; band < kBands; ++band) {
-        const int distance = band * 255 / (kBands - 1);
+    for (int band = 0; band < bands; ++band) {
+        const int distance = band * 255 / (bands - 1);
         const int brightness = 255 - distance * 3 / 5;
-        for (int texel = 1; texel <= kShades; ++texel) {
+        for (int texel = 1; texel <= shadeCount; ++texel) {
             const Rgb lit = mixRgb(Rgb{}, stoneShade(texel), brightness);
             const Rgb colour = mixRgb(lit, haze, distance * 3 / 4);
-            const size_t entry = static_cast<size_t>(band * kBandStep + texel);
+            const size_t entry = static_cast<size_t>(band * bandStep + texel);
             picture.palette[entry * 3] = colour.r >> 2;
             picture.palette[entry * 3 + 1] = colour.g >> 2;
             picture.palette[entry * 3 + 2] = colour.b >> 2;
@@ -99,10 +99,10 @@ Picture makeFloorMapPicture() {
     }
     const Noise coarse = makeNoise(0xF1004001u);
     const Noise fine = makeNoise(0xF1004002u);
-    picture.pixels.resize(static_cast<size_t>(kSide) * kSide);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            picture.pixels[static_cast<size_t>(y) * kSide + x] = texelAt(coarse, fine, x, y);
+    picture.pixels.resize(static_cast<size_t>(side) * side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            picture.pixels[static_cast<size_t>(y) * side + x] = texelAt(coarse, fine, x, y);
         }
     }
     return picture;

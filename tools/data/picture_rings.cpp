@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int ringSize = 64;
 // Lengths in 1/16 pixel, measured from the picture's centre.
-constexpr int kCentre16 = kSize * 8;
-constexpr int kTubeCentre16 = 24 * 16;
-constexpr int kTubeRadius16 = 120;
-constexpr int kStudRadius16 = 5 * 16;
+constexpr int centre16 = ringSize * 8;
+constexpr int tubeCentre16 = 24 * 16;
+constexpr int tubeRadius16 = 120;
+constexpr int studRadius16 = 5 * 16;
 
 // Directions with 256 as unit length.
 struct Direction {
@@ -28,8 +28,8 @@ struct Direction {
     int z;
 };
 // Light from the upper left and in front; the half vector towards a viewer straight ahead.
-constexpr Direction kLight{-101, -121, 202};
-constexpr Direction kHalfway{-53, -64, 242};
+constexpr Direction lightDirection{-101, -121, 202};
+constexpr Direction halfway{-53, -64, 242};
 
 int dot(Direction a, Direction b) {
     return (a.x * b.x + a.y * b.y + a.z * b.z) / 256;
@@ -41,27 +41,27 @@ struct Lighting {
 };
 
 Lighting light(Direction normal) {
-    const int diffuse = std::max(0, dot(normal, kLight));
-    int highlight = std::max(0, dot(normal, kHalfway));
+    const int diffuse = std::max(0, dot(normal, lightDirection));
+    int highlight = std::max(0, dot(normal, halfway));
     for (int i = 0; i < 5; ++i) highlight = highlight * highlight / 256;  // a tight 32nd power
     return {std::min(255, 30 + diffuse * 200 / 256), std::min(255, highlight)};
 }
 
 using Ramp5 = std::array<Rgb, 5>;
-constexpr Ramp5 kGold{
+constexpr Ramp5 goldRamp{
     {{20, 10, 0}, {120, 70, 10}, {230, 170, 40}, {255, 235, 150}, {255, 255, 255}}};
-constexpr Ramp5 kIce{
+constexpr Ramp5 iceRamp{
     {{0, 15, 30}, {20, 90, 140}, {80, 200, 240}, {200, 250, 255}, {255, 255, 255}}};
-constexpr Ramp5 kMagenta{
+constexpr Ramp5 magentaRamp{
     {{25, 0, 25}, {120, 20, 110}, {240, 60, 200}, {255, 180, 240}, {255, 255, 255}}};
-constexpr Ramp5 kSilver{
+constexpr Ramp5 silverRamp{
     {{40, 40, 50}, {110, 110, 125}, {180, 180, 195}, {230, 230, 240}, {255, 255, 255}}};
 
 Palette ringPalette() {
     const auto ramp = [](int count, const Ramp5& stops) {
         return Ramp{count, std::vector<Rgb>(stops.begin(), stops.end())};
     };
-    return buildPalette({ramp(75, kGold), ramp(75, kIce), ramp(75, kMagenta), ramp(30, kSilver)});
+    return buildPalette({ramp(75, goldRamp), ramp(75, iceRamp), ramp(75, magentaRamp), ramp(30, silverRamp)});
 }
 
 Rgb shadeColour(const Ramp5& ramp, Lighting lit) {
@@ -78,17 +78,17 @@ struct RingStyle {
 };
 
 // Six studs around the middle of the tube, 60 degrees apart.
-constexpr std::array<std::array<int, 2>, 6> kStuds{
+constexpr std::array<std::array<int, 2>, 6> studPlaces{
     {{384, 0}, {192, 333}, {-192, 333}, {-384, 0}, {-192, -333}, {192, -333}}};
 
 bool studAt(int dx16, int dy16, Direction& normal) {
-    for (const auto& stud : kStuds) {
+    for (const auto& stud : studPlaces) {
         const int sx = dx16 - stud[0];
         const int sy = dy16 - stud[1];
         const int squared = sx * sx + sy * sy;
-        if (squared >= kStudRadius16 * kStudRadius16) continue;
-        normal.x = sx * 256 / kStudRadius16;
-        normal.y = sy * 256 / kStudRadius16;
+        if (squared >= studRadius16 * studRadius16) continue;
+        normal.x = sx * 256 / studRadius16;
+        normal.y = sy * 256 / studRadius16;
         const int rest = 65536 - normal.x * normal.x - normal.y * normal.y;
         normal.z = static_cast<int>(integerSqrt(static_cast<uint32_t>(std::max(rest, 0))));
         return true;
@@ -98,24 +98,24 @@ bool studAt(int dx16, int dy16, Direction& normal) {
 
 Picture makeRing(const RingStyle& style) {
     const Palette palette = ringPalette();
-    Canvas image = makeCanvas(kSize, kSize, Rgb{});
-    std::vector<bool> inside(static_cast<size_t>(kSize) * kSize, false);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const int dx16 = x * 16 + 8 - kCentre16;
-            const int dy16 = y * 16 + 8 - kCentre16;
+    Canvas image = makeCanvas(ringSize, ringSize, Rgb{});
+    std::vector<bool> inside(static_cast<size_t>(ringSize) * ringSize, false);
+    for (int y = 0; y < ringSize; ++y) {
+        for (int x = 0; x < ringSize; ++x) {
+            const int dx16 = x * 16 + 8 - centre16;
+            const int dy16 = y * 16 + 8 - centre16;
             const int distance16 =
                 std::max(1, static_cast<int>(integerSqrt(dx16 * dx16 + dy16 * dy16)));
-            if (std::abs(distance16 - kTubeCentre16) >= kTubeRadius16) continue;
+            if (std::abs(distance16 - tubeCentre16) >= tubeRadius16) continue;
             // Across the tube, -256 at its inner edge to 256 at its outer edge.
-            const int across = (distance16 - kTubeCentre16) * 256 / kTubeRadius16;
+            const int across = (distance16 - tubeCentre16) * 256 / tubeRadius16;
             Direction normal{across * dx16 / distance16, across * dy16 / distance16,
                              static_cast<int>(integerSqrt(65536 - across * across))};
             const Ramp5* ramp = style.body;
-            if (style.studs && studAt(dx16, dy16, normal)) ramp = &kSilver;
+            if (style.studs && studAt(dx16, dy16, normal)) ramp = &silverRamp;
             const bool oddEighth = (dx16 > 0) ^ (dy16 > 0) ^ (std::abs(dx16) > std::abs(dy16));
             if (style.stripes != nullptr && oddEighth) ramp = style.stripes;
-            const size_t at = static_cast<size_t>(y) * kSize + x;
+            const size_t at = static_cast<size_t>(y) * ringSize + x;
             image.pixels[at] = shadeColour(*ramp, light(normal));
             inside[at] = true;
         }
@@ -130,11 +130,11 @@ Picture makeRing(const RingStyle& style) {
 }  // namespace
 
 Picture makeGoldRingPicture() {
-    return makeRing({&kGold, nullptr, false});
+    return makeRing({&goldRamp, nullptr, false});
 }
 Picture makeStripedRingPicture() {
-    return makeRing({&kIce, &kSilver, false});
+    return makeRing({&iceRamp, &silverRamp, false});
 }
 Picture makeStuddedRingPicture() {
-    return makeRing({&kMagenta, nullptr, true});
+    return makeRing({&magentaRamp, nullptr, true});
 }

@@ -8,39 +8,39 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 120;
-constexpr int kHorizon = 78;
+constexpr int pictureWidth = 320;
+constexpr int pictureHeight = 120;
+constexpr int horizonRow = 78;
 
 void drawGrid(Canvas& image) {
     const Rgb neon{255, 40, 200};
     // Rows close up towards the horizon as 1/z does; brightness grows towards the viewer.
     for (int z = 2; z < 24; ++z) {
-        const int y = kHorizon + 2 * (kHeight - kHorizon) / z;
-        if (y >= kHeight || y <= kHorizon) continue;
-        const int alpha = (y - kHorizon) * 255 / (kHeight - kHorizon);
-        addLine(image, 0, y, kWidth - 1, y, neon, 60 + alpha * 3 / 4);
+        const int y = horizonRow + 2 * (pictureHeight - horizonRow) / z;
+        if (y >= pictureHeight || y <= horizonRow) continue;
+        const int alpha = (y - horizonRow) * 255 / (pictureHeight - horizonRow);
+        addLine(image, 0, y, pictureWidth - 1, y, neon, 60 + alpha * 3 / 4);
     }
     for (int column = -12; column <= 12; ++column) {
-        const int bottomX = kWidth / 2 + column * 44;
-        const int topX = kWidth / 2 + column * 5;
-        for (int y = kHorizon + 1; y < kHeight; ++y) {
-            const int x = topX + (bottomX - topX) * (y - kHorizon) / (kHeight - kHorizon);
-            const int alpha = 60 + (y - kHorizon) * 195 / (kHeight - kHorizon);
+        const int bottomX = pictureWidth / 2 + column * 44;
+        const int topX = pictureWidth / 2 + column * 5;
+        for (int y = horizonRow + 1; y < pictureHeight; ++y) {
+            const int x = topX + (bottomX - topX) * (y - horizonRow) / (pictureHeight - horizonRow);
+            const int alpha = 60 + (y - horizonRow) * 195 / (pictureHeight - horizonRow);
             addPixel(image, x, y, neon, alpha);
         }
     }
-    addLine(image, 0, kHorizon, kWidth - 1, kHorizon, Rgb{255, 150, 240}, 255);
-    for (int y = kHorizon - 10; y < kHorizon + 8; ++y) {
-        const int distance = std::abs(y - kHorizon);
-        addLine(image, 0, y, kWidth - 1, y, Rgb{120, 20, 110}, 120 - distance * 12);
+    addLine(image, 0, horizonRow, pictureWidth - 1, horizonRow, Rgb{255, 150, 240}, 255);
+    for (int y = horizonRow - 10; y < horizonRow + 8; ++y) {
+        const int distance = std::abs(y - horizonRow);
+        addLine(image, 0, y, pictureWidth - 1, y, Rgb{120, 20, 110}, 120 - distance * 12);
     }
 }
 
 void drawTitle(Canvas& image) {
-    constexpr int kMargin = 8;
-    const Mask title = renderTextFitting("FRELKFEST", TextStyle{kBoldFont, 64, 1, kMargin}, 300);
-    const int left = centredLeft(kWidth, title);
+    constexpr int margin = 8;
+    const Mask title = renderTextFitting("FRELKFEST", TextStyle{boldFont, 64, 1, margin}, 300);
+    const int left = centredLeft(pictureWidth, title);
     const int top = 38 - title.height / 2;
     addTextGlow(image, title, left, top, 5, Rgb{200, 40, 255}, 220);
     paintTextOutline(image, title, left, top, 2, Rgb{20, 6, 40});
@@ -49,17 +49,17 @@ void drawTitle(Canvas& image) {
     const GradientStop chrome[] = {{0, {40, 70, 170}},     {100, {200, 225, 255}},
                                    {127, {255, 255, 255}}, {129, {70, 20, 70}},
                                    {170, {170, 50, 130}},  {255, {255, 170, 220}}};
-    paintGradientText(image, title, left, top, kMargin, chrome);
+    paintGradientText(image, title, left, top, margin, chrome);
 }
 
 }  // namespace
 
 Picture makeTitlePicture() {
-    Canvas image = makeCanvas(kWidth, kHeight, Rgb{});
+    Canvas image = makeCanvas(pictureWidth, pictureHeight, Rgb{});
     const GradientStop sky[] = {{0, {0, 0, 0}},
-                                {kHorizon, {40, 6, 56}},
-                                {kHorizon + 1, {10, 0, 20}},
-                                {kHeight - 1, {24, 0, 36}}};
+                                {horizonRow, {40, 6, 56}},
+                                {horizonRow + 1, {10, 0, 20}},
+                                {pictureHeight - 1, {24, 0, 36}}};
     fillVerticalGradient(image, sky);
     drawGrid(image);
     drawTitle(image);

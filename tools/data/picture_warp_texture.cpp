@@ -10,17 +10,17 @@
 
 namespace {
 
-constexpr int kSide = 64;
+constexpr int side = 64;
 
 // Entries of each ramp: 1..64 ice, 65..128 fire, 129..192 violet, 193..255 jade.
 struct RampRange {
     int first;
     int count;
 };
-constexpr RampRange kIce{1, 64};
-constexpr RampRange kFire{65, 64};
-constexpr RampRange kViolet{129, 64};
-constexpr RampRange kJade{193, 63};
+constexpr RampRange iceRamp{1, 64};
+constexpr RampRange fireRamp{65, 64};
+constexpr RampRange violetRamp{129, 64};
+constexpr RampRange jadeRamp{193, 63};
 
 enum class Shape : uint8_t { orb, ring };
 
@@ -32,18 +32,18 @@ struct Piece {
     RampRange ramp;
 };
 
-constexpr Piece kPieces[] = {
-    {16, 16, 13.0, Shape::orb, kIce},     {48, 48, 13.0, Shape::orb, kFire},
-    {48, 16, 13.5, Shape::ring, kViolet}, {16, 48, 13.5, Shape::ring, kViolet},
-    {0, 0, 5.5, Shape::orb, kJade},       {32, 32, 5.5, Shape::orb, kJade},
+constexpr Piece pieceLayout[] = {
+    {16, 16, 13.0, Shape::orb, iceRamp},     {48, 48, 13.0, Shape::orb, fireRamp},
+    {48, 16, 13.5, Shape::ring, violetRamp}, {16, 48, 13.5, Shape::ring, violetRamp},
+    {0, 0, 5.5, Shape::orb, jadeRamp},       {32, 32, 5.5, Shape::orb, jadeRamp},
 };
 // A ring's tube: its centre line and its radius, as parts of the outer radius.
-constexpr double kRingMiddle = 0.68;
-constexpr double kRingTube = 0.32;
+constexpr double ringMiddle = 0.68;
+constexpr double ringTube = 0.32;
 
 // The shortest way round the tile, so every piece wraps across the edges.
 int wrapped(int delta) {
-    return ((delta + kSide / 2) % kSide + kSide) % kSide - kSide / 2;
+    return ((delta + side / 2) % side + side) % side - side / 2;
 }
 
 // Light from the upper left and in front; a tight highlight makes the pieces read as glass.
@@ -76,8 +76,8 @@ int shadeAt(const Piece& piece, int x, int y) {
         ny = dy / piece.radius;
         nz = std::sqrt(std::max(0.0, 1.0 - nx * nx - ny * ny));
     } else {
-        const double tube = kRingTube * piece.radius;
-        const double across = distance - kRingMiddle * piece.radius;
+        const double tube = ringTube * piece.radius;
+        const double across = distance - ringMiddle * piece.radius;
         if (std::abs(across) >= tube || distance == 0.0) return 0;
         const double bend = across / tube;
         nx = bend * dx / distance;
@@ -92,21 +92,21 @@ int shadeAt(const Piece& piece, int x, int y) {
 
 Picture makeWarpTexturePicture() {
     Picture picture;
-    picture.width = kSide;
-    picture.height = kSide;
+    picture.width = side;
+    picture.height = side;
     picture.palette = buildPalette({
-        {kIce.count, {{0, 8, 40}, {20, 70, 170}, {80, 190, 255}, {220, 250, 255}, {255, 255, 255}}},
-        {kFire.count, {{40, 0, 0}, {170, 30, 0}, {255, 130, 0}, {255, 230, 90}, {255, 255, 240}}},
-        {kViolet.count,
+        {iceRamp.count, {{0, 8, 40}, {20, 70, 170}, {80, 190, 255}, {220, 250, 255}, {255, 255, 255}}},
+        {fireRamp.count, {{40, 0, 0}, {170, 30, 0}, {255, 130, 0}, {255, 230, 90}, {255, 255, 240}}},
+        {violetRamp.count,
          {{24, 0, 40}, {100, 20, 150}, {210, 70, 230}, {255, 180, 255}, {255, 255, 255}}},
-        {kJade.count, {{0, 30, 16}, {0, 120, 70}, {60, 220, 140}, {200, 255, 220}}},
+        {jadeRamp.count, {{0, 30, 16}, {0, 120, 70}, {60, 220, 140}, {200, 255, 220}}},
     });
-    picture.pixels.assign(static_cast<size_t>(kSide) * kSide, 0);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            for (const Piece& piece : kPieces) {
+    picture.pixels.assign(static_cast<size_t>(side) * side, 0);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            for (const Piece& piece : pieceLayout) {
                 if (const int entry = shadeAt(piece, x, y); entry != 0) {
-                    picture.pixels[static_cast<size_t>(y) * kSide + x] =
+                    picture.pixels[static_cast<size_t>(y) * side + x] =
                         static_cast<uint8_t>(entry);
                     break;
                 }

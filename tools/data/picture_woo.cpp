@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr int kWidth = 48;
-constexpr int kHeight = 9;
-constexpr uint8_t kWhite = 255;
-constexpr uint8_t kRim = 24;  // a dark green edge keeps the letters apart from the torus
+constexpr int pictureWidth = 48;
+constexpr int pictureHeight = 9;
+constexpr uint8_t whiteIndex = 255;
+constexpr uint8_t rimIndex = 24;  // a dark green edge keeps the letters apart from the torus
 
 // The lit pixels, one string a row; the rim is grown around them.
-constexpr std::array<std::string_view, kHeight> kInk = {
+constexpr std::array<std::string_view, pictureHeight> ink = {
     "                                                ",
     "           ##....## .####. .####. ##            ",
     "           ##....## ##..## ##..## ##            ",
@@ -27,11 +27,11 @@ constexpr std::array<std::string_view, kHeight> kInk = {
 };
 
 // White at the top of the letters running down into bright green.
-constexpr std::array<uint8_t, kHeight> kLetterShade = {0, kWhite, 250, 236, 220, 204, 188, 172, 0};
+constexpr std::array<uint8_t, pictureHeight> letterShade = {0, whiteIndex, 250, 236, 220, 204, 188, 172, 0};
 
 bool inked(int x, int y) {
-    return x >= 0 && x < kWidth && y >= 0 && y < kHeight &&
-           kInk[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
+    return x >= 0 && x < pictureWidth && y >= 0 && y < pictureHeight &&
+           ink[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
 }
 
 bool besideInk(int x, int y) {
@@ -45,7 +45,7 @@ bool besideInk(int x, int y) {
 
 // The bars on either side brighten toward the lettering.
 uint8_t barShade(int x) {
-    const int fromText = x < kWidth / 2 ? 9 - x : x - 37;
+    const int fromText = x < pictureWidth / 2 ? 9 - x : x - 37;
     return static_cast<uint8_t>(210 - 20 * fromText);
 }
 
@@ -64,18 +64,18 @@ Palette greenRamp() {
 
 Picture makeWooPicture() {
     Picture picture;
-    picture.width = kWidth;
-    picture.height = kHeight;
+    picture.width = pictureWidth;
+    picture.height = pictureHeight;
     picture.palette = greenRamp();
-    picture.pixels.assign(kWidth * kHeight, 0);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            uint8_t& pixel = picture.pixels[static_cast<size_t>(y) * kWidth + x];
+    picture.pixels.assign(pictureWidth * pictureHeight, 0);
+    for (int y = 0; y < pictureHeight; ++y) {
+        for (int x = 0; x < pictureWidth; ++x) {
+            uint8_t& pixel = picture.pixels[static_cast<size_t>(y) * pictureWidth + x];
             const bool inBar = y == 4 && (x < 11 || x > 35);
             if (inked(x, y)) {
-                pixel = inBar ? barShade(x) : kLetterShade[static_cast<size_t>(y)];
+                pixel = inBar ? barShade(x) : letterShade[static_cast<size_t>(y)];
             } else if (besideInk(x, y)) {
-                pixel = kRim;
+                pixel = rimIndex;
             }
         }
     }

@@ -10,9 +10,9 @@
 
 // Tonal samples: a 64-frame cycle at this rate is middle C (C-4), so note names in the
 // patterns sound as written. Longer cycles sound octaves lower.
-inline constexpr uint32_t kToneRate = 16744;
+inline constexpr uint32_t toneRate = 16744;
 // Cymbals and hats need the extra top end.
-inline constexpr uint32_t kBrightRate = 2 * kToneRate;
+inline constexpr uint32_t brightRate = 2 * toneRate;
 
 // Normalises the peak to full scale and stores the frames as unsigned 8-bit; when loopBegin is
 // given the loop runs from there to the last frame.

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kHighestNote = 7 * 12 + 11;  // B-7
+constexpr int highestNote = 7 * 12 + 11;  // B-7
 
 std::vector<std::string_view> splitTokens(std::string_view text) {
     std::vector<std::string_view> tokens;
@@ -23,7 +23,7 @@ std::vector<std::string_view> splitTokens(std::string_view text) {
 }
 
 void checkRow(int row) {
-    if (row < 0 || row >= kS3mRows) {
+    if (row < 0 || row >= s3mRows) {
         throw std::invalid_argument("score: row " + std::to_string(row) +
                                     " is outside the pattern");
     }
@@ -32,7 +32,7 @@ void checkRow(int row) {
 void putNote(S3mPattern& pattern, const Voice& voice, int row, int pitch, uint8_t volume) {
     checkRow(row);
     const int written = pitch + voice.transpose;
-    if (written < 0 || written > kHighestNote) {
+    if (written < 0 || written > highestNote) {
         throw std::invalid_argument("score: pitch " + std::to_string(pitch) +
                                     " is outside C-0..B-7 once transposed");
     }
@@ -45,19 +45,19 @@ void putNote(S3mPattern& pattern, const Voice& voice, int row, int pitch, uint8_
 void putCut(S3mPattern& pattern, const Voice& voice, int row) {
     checkRow(row);
     S3mCell& cell = pattern.rows[row][voice.channel];
-    cell.note = kS3mNoteCut;
+    cell.note = s3mNoteCut;
     cell.instrument = 0;
-    cell.volume = kS3mNoVolume;
+    cell.volume = s3mNoVolume;
 }
 
 }  // namespace
 
 int pitchOf(std::string_view name) {
-    static constexpr int kLetterSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A..G
+    static constexpr int letterSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A..G
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') {
         throw std::invalid_argument("score: \"" + std::string(name) + "\" is not a pitch");
     }
-    int semitone = kLetterSemitone[name[0] - 'A'];
+    int semitone = letterSemitone[name[0] - 'A'];
     size_t at = 1;
     if (name[at] == '#' || name[at] == 'b') {
         semitone += name[at] == '#' ? 1 : -1;
@@ -79,14 +79,14 @@ Chord chordOf(std::string_view tones, std::string_view root) {
 void writeSteps(S3mPattern& pattern, const Voice& voice, int startRow, std::string_view steps,
                 uint8_t volume, uint8_t slideSpeed) {
     // A glide goes on over the rows that hold its note, so it reaches its pitch however far.
-    constexpr int kGlideRows = 4;
+    constexpr int glideRows = 4;
     int row = startRow;
     int glideRowsLeft = 0;
     for (const std::string_view token : splitTokens(steps)) {
         if (token == "-" && glideRowsLeft > 0) {
             setCommand(pattern, row, voice.channel, 'G', slideSpeed);
         }
-        glideRowsLeft = token.starts_with('/') ? kGlideRows - 1 : glideRowsLeft - 1;
+        glideRowsLeft = token.starts_with('/') ? glideRows - 1 : glideRowsLeft - 1;
         if (token == "^") {
             putCut(pattern, voice, row);
         } else if (token.starts_with('/')) {
@@ -134,7 +134,7 @@ void writeHits(S3mPattern& pattern, const Voice& voice, std::string_view figure,
 
 void writeFigure(S3mPattern& pattern, const Voice& voice, const Chord& chord, int bar,
                  std::string_view figure, uint8_t volume) {
-    int row = bar * kRowsPerBar;
+    int row = bar * rowsPerBar;
     for (const char step : figure) {
         switch (step) {
             case ' ':
@@ -169,7 +169,7 @@ void writeFigure(S3mPattern& pattern, const Voice& voice, const Chord& chord, in
         }
         ++row;
     }
-    if (row > (bar + 1) * kRowsPerBar) {
+    if (row > (bar + 1) * rowsPerBar) {
         throw std::invalid_argument("score: figure \"" + std::string(figure) +
                                     "\" is longer than a bar");
     }
@@ -178,19 +178,19 @@ void writeFigure(S3mPattern& pattern, const Voice& voice, const Chord& chord, in
 void writeChord(S3mPattern& pattern, std::span<const Voice> voices, const Chord& chord, int bar,
                 uint8_t volume) {
     for (size_t i = 0; i < voices.size() && i < chord.tones.size(); ++i) {
-        putNote(pattern, voices[i], bar * kRowsPerBar, chord.tones[i], volume);
+        putNote(pattern, voices[i], bar * rowsPerBar, chord.tones[i], volume);
     }
 }
 
 void writeEcho(S3mPattern& pattern, uint8_t fromChannel, uint8_t toChannel, int delayRows,
                uint8_t volume) {
-    for (int row = 0; row + delayRows < kS3mRows; ++row) {
+    for (int row = 0; row + delayRows < s3mRows; ++row) {
         const S3mCell& source = pattern.rows[row][fromChannel];
-        if (source.note == kS3mNoNote) continue;
+        if (source.note == s3mNoNote) continue;
         S3mCell& echo = pattern.rows[row + delayRows][toChannel];
         echo.note = source.note;
         echo.instrument = source.instrument;
-        echo.volume = source.note == kS3mNoteCut ? kS3mNoVolume : volume;
+        echo.volume = source.note == s3mNoteCut ? s3mNoVolume : volume;
     }
 }
 
@@ -203,11 +203,11 @@ void setCommand(S3mPattern& pattern, int row, uint8_t channel, char letter, uint
 
 void addHeldVibrato(S3mPattern& pattern, uint8_t channel, int delayRows, uint8_t info) {
     int noteRow = -1;
-    for (int row = 0; row < kS3mRows; ++row) {
+    for (int row = 0; row < s3mRows; ++row) {
         S3mCell& cell = pattern.rows[row][channel];
-        if (cell.note == kS3mNoteCut) {
+        if (cell.note == s3mNoteCut) {
             noteRow = -1;
-        } else if (cell.note != kS3mNoNote) {
+        } else if (cell.note != s3mNoNote) {
             noteRow = row;
         } else if (noteRow >= 0 && row - noteRow >= delayRows && cell.command == 0) {
             cell.command = s3mCommand('H');

@@ -9,7 +9,7 @@
 
 #include "formats/s3m_song.h"
 
-inline constexpr int kRowsPerBar = 16;
+inline constexpr int rowsPerBar = 16;
 
 // Sounding pitch in semitones from C-0: "C4" is 48 (middle C), also "F#3", "Bb5".
 int pitchOf(std::string_view name);
@@ -34,17 +34,17 @@ Chord chordOf(std::string_view tones, std::string_view root);
 // Throws std::invalid_argument on an unknown token, a glide without a speed or a row past the
 // pattern.
 void writeSteps(S3mPattern& pattern, const Voice& voice, int startRow, std::string_view steps,
-                uint8_t volume = kS3mNoVolume, uint8_t slideSpeed = 0);
+                uint8_t volume = s3mNoVolume, uint8_t slideSpeed = 0);
 
 // A drum figure, one character a row, repeated from fromRow to toRow: 'X' accent, 'x' hit at
 // level, 'o' ghost note, '.' rest; spaces only help the reader.
 void writeHits(S3mPattern& pattern, const Voice& voice, std::string_view figure, uint8_t level,
-               int fromRow = 0, int toRow = kS3mRows);
+               int fromRow = 0, int toRow = s3mRows);
 
 // One bar over a chord, one character a row: 'R' root, 'O' root an octave up, 'F' the fifth,
 // '0'..'3' chord tones (3 is the lowest an octave up), '^' cut, '.' nothing new.
 void writeFigure(S3mPattern& pattern, const Voice& voice, const Chord& chord, int bar,
-                 std::string_view figure, uint8_t volume = kS3mNoVolume);
+                 std::string_view figure, uint8_t volume = s3mNoVolume);
 
 // The chord's tones struck together at the start of the bar, one voice each.
 void writeChord(S3mPattern& pattern, std::span<const Voice> voices, const Chord& chord, int bar,

@@ -24,7 +24,7 @@ std::vector<uint8_t> encodeSong() {
     return encodeS3m(make());
 }
 
-constexpr ShowDataFile kFiles[] = {
+constexpr ShowDataFile files[] = {
     {"ppre.vek", encodePicture<makePresentsPicture>},
     {"blowfrk.vek", encodePicture<makeBurstLogoPicture>},
     {"titfrk.vek", encodePicture<makeTitlePicture>},
@@ -45,7 +45,7 @@ constexpr ShowDataFile kFiles[] = {
 }  // namespace
 
 std::span<const ShowDataFile> showDataFiles() {
-    return kFiles;
+    return files;
 }
 
 void writeShowData(const std::string& directory) {
@@ -54,7 +54,7 @@ void writeShowData(const std::string& directory) {
     if (error) {
         throw std::runtime_error("cannot create directory " + directory + ": " + error.message());
     }
-    for (const ShowDataFile& file : kFiles) {
+    for (const ShowDataFile& file : files) {
         const std::string path = (std::filesystem::path(directory) / file.name).string();
         try {
             writeFileBytes(path, file.encode());

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum : uint8_t { kKick = 1, kRim, kShaker, kSwell, kBass, kVibes, kPiano, kPad };
+enum : uint8_t { kickSample = 1, rimSample, shakerSample, swellSample, bassSample, vibesSample, pianoSample, padSample };
 
 std::vector<S3mSample> makeSamples() {
     return {
@@ -46,24 +46,24 @@ std::vector<S3mSample> makeSamples() {
 
 Band makeBand() {
     return Band{
-        .kick = {0, kKick},
-        .snare = {1, kRim},
-        .hat = {2, kShaker},
-        .cymbal = {3, kSwell},
-        .openHat = {2, kShaker},
-        .bass = {4, kBass, 24},
-        .lead = {5, kVibes},
-        .echo = {6, kVibes},
-        .arp = {10, kPiano, 12},
-        .chip = {11, kPiano},
-        .pad = {{{7, kPad}, {8, kPad}, {9, kPad}}},
+        .kick = {0, kickSample},
+        .snare = {1, rimSample},
+        .hat = {2, shakerSample},
+        .cymbal = {3, swellSample},
+        .openHat = {2, shakerSample},
+        .bass = {4, bassSample, 24},
+        .lead = {5, vibesSample},
+        .echo = {6, vibesSample},
+        .arp = {10, pianoSample, 12},
+        .chip = {11, pianoSample},
+        .pad = {{{7, padSample}, {8, padSample}, {9, padSample}}},
         .echoDelayRows = 3,
         .echoVolume = 16,
     };
 }
 
 // Kick, rim, shaker, swell, bass, vibes, echo, three pad voices, piano, music box.
-constexpr std::array<uint8_t, 12> kPans = {7, 9, 11, 4, 7, 5, 11, 3, 8, 12, 10, 6};
+constexpr std::array<uint8_t, 12> pans = {7, 9, 11, 4, 7, 5, 11, 3, 8, 12, 10, 6};
 
 struct Chords {
     Chord fmaj7 = chordOf("A3 C4 E4", "F1");
@@ -75,63 +75,63 @@ struct Chords {
     Chord c = chordOf("G3 C4 E4", "C2");
 };
 
-constexpr std::string_view kThemeA = R"(
+constexpr std::string_view themeATune = R"(
     A5 - - - - - - - G5 - - - E5 - - -
     G5 - - - - - - - - - - - D5 - E5 -
     F5 - - - - - - - E5 - - - C5 - - -
     E5 - - - - - - - - - - - - - - -)";
-constexpr std::string_view kThemeB = R"(
+constexpr std::string_view themeBTune = R"(
     C6 - - - - - A5 - - - G5 - A5 - - -
     B5 - - - - - G5 - - - - - E5 - - -
     A5 - - - - - F5 - - - E5 - D5 - - -
     E5 - - - - - - - G5 - - - - - - -)";
-constexpr std::string_view kBridge = R"(
+constexpr std::string_view bridgeTune = R"(
     E5 - - - - - - - C5 - - - E5 - - -
     F5 - - - - - - - A5 - - - - - - -
     G5 - - - - - - - B5 - - - D6 - - -
     C6 - - - - - - - - - - - - - - -)";
-constexpr std::string_view kThemeC = R"(
+constexpr std::string_view themeCTune = R"(
     F5 - - - - - E5 - D5 - - - - - A4 -
     B4 - - - - - - - D5 - - - G5 - - -
     E5 - - - - - - - /G5 - - - B5 - - -
     A5 - - - - - - - - - - - G5 - E5 -)";
-constexpr std::string_view kThemeC2 = R"(
+constexpr std::string_view themeC2Tune = R"(
     A5 - - - - - G5 - F5 - - - E5 - D5 -
     D5 - - - - - - - /B4 - - - D5 - G5 -
     G5 - - - E5 - - - C5 - - - E5 - G5 -
     /A5 - - - - - - - - - - - ^ - - -)";
-constexpr std::string_view kBridgeTwo = R"(
+constexpr std::string_view bridgeTwoTune = R"(
     C6 - - - - - - - B5 - - - A5 - - -
     B5 - - - - - - - /D6 - - - - - - -
     B5 - - - - - - - G5 - - - E5 - - -
     C6 - - - - - - - /A5 - - - - - - -)";
-constexpr std::string_view kOutro = R"(
+constexpr std::string_view outroTune = R"(
     A5 - - - - - - - G5 - - - E5 - - -
     D5 - - - - - - - - - - - E5 - - -
     C5 - - - - - - - - - - - - - - -
     ^ - - - - - - - - - - - - - - -)";
 
-constexpr std::string_view kSlowKick = "x.........x.....";
-constexpr std::string_view kRimOnThree = "........x.......";
-constexpr std::string_view kShakerFigure = "x.o.x.o.x.o.x.o.";
-constexpr std::string_view kPianoFigure = "0.1.2.1.3.2.1.2.";
+constexpr std::string_view slowKick = "x.........x.....";
+constexpr std::string_view rimOnThree = "........x.......";
+constexpr std::string_view shakerFigure = "x.o.x.o.x.o.x.o.";
+constexpr std::string_view pianoFigure = "0.1.2.1.3.2.1.2.";
 
 // Tone portamento speed of the vibraphone's glides.
-constexpr uint8_t kGlide = 0x06;
+constexpr uint8_t glideSpeed = 0x06;
 // The vibraphone's motor: a slow, shallow vibrato under every held note.
-constexpr uint8_t kVibesMotor = 0x32;
+constexpr uint8_t vibesMotor = 0x32;
 
 enum Pattern : uint8_t {
-    kIntroPattern,
-    kThemeAPattern,
-    kThemeBPattern,
-    kThemeA2Pattern,
-    kBridgePattern,
-    kOutroPattern,
-    kInterludePattern,
-    kThemeCPattern,
-    kThemeC2Pattern,
-    kBridgeTwoPattern
+    introPattern,
+    themeAPattern,
+    themeBPattern,
+    themeA2Pattern,
+    bridgePattern,
+    outroPattern,
+    interludePattern,
+    themeCPattern,
+    themeC2Pattern,
+    bridgeTwoPattern
 };
 
 std::vector<S3mPattern> makePatterns(const Band& band) {
@@ -143,41 +143,41 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
     const std::array<Chord, 4> bridgeTwo = {ch.fmaj7, ch.g, ch.em7, ch.am7};
 
     const Section intro{.chords = theme,
-                        .arp = kPianoFigure,
+                        .arp = pianoFigure,
                         .padVolumes = {20, 26, 30, 34},
                         .arpVolume = 20,
                         .padSwell = true};
     const Section themeA{.chords = theme,
-                         .lead = kThemeA,
+                         .lead = themeATune,
                          .bass = "R.......R...O...",
-                         .kick = kSlowKick,
-                         .snare = kRimOnThree,
-                         .hat = kShakerFigure,
+                         .kick = slowKick,
+                         .snare = rimOnThree,
+                         .hat = shakerFigure,
                          .hatLevel = 20,
                          .drumLevel = 44,
                          .padVolumes = {30, 30, 30, 30},
-                         .leadSlide = kGlide,
-                         .leadVibrato = kVibesMotor,
+                         .leadSlide = glideSpeed,
+                         .leadVibrato = vibesMotor,
                          .crash = true};
     Section themeB = themeA;
-    themeB.lead = kThemeB;
+    themeB.lead = themeBTune;
     themeB.crash = false;
-    themeB.arp = kPianoFigure;
+    themeB.arp = pianoFigure;
     themeB.arpVolume = 18;
     Section themeA2 = themeA;
     themeA2.arp = "0123.2103210.123";
     themeA2.arpVolume = 22;
     const Section bridgeSection{.chords = bridge,
-                                .lead = kBridge,
+                                .lead = bridgeTune,
                                 .bass = "R.....R.....F...",
-                                .arp = kPianoFigure,
-                                .kick = kSlowKick,
-                                .hat = kShakerFigure,
+                                .arp = pianoFigure,
+                                .kick = slowKick,
+                                .hat = shakerFigure,
                                 .hatLevel = 16,
                                 .drumLevel = 40,
                                 .padVolumes = {32, 32, 32, 32},
                                 .arpVolume = 20,
-                                .leadVibrato = kVibesMotor,
+                                .leadVibrato = vibesMotor,
                                 .crash = true};
     const Section interludeSection{.chords = interlude,
                                    .bass = "R...............",
@@ -190,26 +190,26 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                                    .crash = true};
     Section themeC = themeA;
     themeC.chords = themeThree;
-    themeC.lead = kThemeC;
+    themeC.lead = themeCTune;
     themeC.arp = "0.1.2.3.2.1.0...";
     themeC.arpVolume = 16;
     Section themeC2 = themeC;
-    themeC2.lead = kThemeC2;
+    themeC2.lead = themeC2Tune;
     themeC2.crash = false;
     themeC2.chip = "x-------x-------";
     themeC2.chipVolume = 14;
     Section bridgeTwoSection = bridgeSection;
     bridgeTwoSection.chords = bridgeTwo;
-    bridgeTwoSection.lead = kBridgeTwo;
-    bridgeTwoSection.leadSlide = kGlide;
-    bridgeTwoSection.snare = kRimOnThree;
+    bridgeTwoSection.lead = bridgeTwoTune;
+    bridgeTwoSection.leadSlide = glideSpeed;
+    bridgeTwoSection.snare = rimOnThree;
     const Section outro{.chords = theme,
-                        .lead = kOutro,
+                        .lead = outroTune,
                         .bass = "R...............",
-                        .arp = kPianoFigure,
+                        .arp = pianoFigure,
                         .padVolumes = {30, 30, 30, 30},
                         .arpVolume = 16,
-                        .leadVibrato = kVibesMotor,
+                        .leadVibrato = vibesMotor,
                         .fadeOut = true};
 
     std::vector<S3mPattern> patterns;
@@ -232,13 +232,13 @@ S3mSong makeCreditsSong() {
     song.initialTempo = 90;
     song.globalVolume = 64;
     song.masterVolume = 48;
-    song.channelPans.assign(kPans.begin(), kPans.end());
+    song.channelPans.assign(pans.begin(), pans.end());
     song.samples = makeSamples();
     song.patterns = makePatterns(band);
-    song.orders = {kIntroPattern,     kThemeAPattern,    kThemeBPattern, kThemeA2Pattern,
-                   kBridgePattern,    kInterludePattern, kThemeCPattern, kThemeC2Pattern,
-                   kBridgeTwoPattern, kThemeAPattern,    kThemeBPattern, kThemeA2Pattern,
-                   kInterludePattern, kBridgePattern,    kOutroPattern};
+    song.orders = {introPattern,     themeAPattern,    themeBPattern, themeA2Pattern,
+                   bridgePattern,    interludePattern, themeCPattern, themeC2Pattern,
+                   bridgeTwoPattern, themeAPattern,    themeBPattern, themeA2Pattern,
+                   interludePattern, bridgePattern,    outroPattern};
     closeLoop(song, band);
     return song;
 }

@@ -12,16 +12,16 @@ namespace {
 
 // Sample numbers.
 enum : uint8_t {
-    kKick = 1,
-    kSnare,
-    kClosedHat,
-    kOpenHat,
-    kCrash,
-    kBass,
-    kLead,
-    kPad,
-    kPluck,
-    kChip
+    kickSample = 1,
+    snareSample,
+    closedHatSample,
+    openHatSample,
+    crashSample,
+    bassSample,
+    leadSample,
+    padSample,
+    pluckSample,
+    chipSample
 };
 
 std::vector<S3mSample> makeSamples() {
@@ -69,24 +69,24 @@ std::vector<S3mSample> makeSamples() {
 
 Band makeBand() {
     return Band{
-        .kick = {0, kKick},
-        .snare = {1, kSnare},
-        .hat = {2, kClosedHat},
-        .cymbal = {3, kCrash},
-        .openHat = {3, kOpenHat},
-        .bass = {4, kBass, 24},
-        .lead = {5, kLead},
-        .echo = {6, kLead},
-        .arp = {10, kPluck, 12},
-        .chip = {11, kChip},
-        .pad = {{{7, kPad}, {8, kPad}, {9, kPad}}},
+        .kick = {0, kickSample},
+        .snare = {1, snareSample},
+        .hat = {2, closedHatSample},
+        .cymbal = {3, crashSample},
+        .openHat = {3, openHatSample},
+        .bass = {4, bassSample, 24},
+        .lead = {5, leadSample},
+        .echo = {6, leadSample},
+        .arp = {10, pluckSample, 12},
+        .chip = {11, chipSample},
+        .pad = {{{7, padSample}, {8, padSample}, {9, padSample}}},
         .echoDelayRows = 3,
         .echoVolume = 18,
     };
 }
 
 // Kick, snare, hat, cymbal, bass, lead, echo, three pad voices, arpeggio, chip.
-constexpr std::array<uint8_t, 12> kPans = {7, 8, 10, 5, 7, 6, 11, 3, 8, 12, 10, 4};
+constexpr std::array<uint8_t, 12> pans = {7, 8, 10, 5, 7, 6, 11, 3, 8, 12, 10, 4};
 
 struct Chords {
     Chord am = chordOf("A3 C4 E4", "A1");
@@ -99,90 +99,90 @@ struct Chords {
     Chord e = chordOf("G#3 B3 E4", "E1");
 };
 
-constexpr std::string_view kVerseLeadA = R"(
+constexpr std::string_view verseLeadA = R"(
     E5 - - - - - D5 - C5 - - - A4 - - -
     C5 - - - - - A4 - F4 - - - A4 - C5 -
     E5 - - - - - G5 - E5 - - - C5 - D5 -
     D5 - - - - - - - B4 - - - ^ - - -)";
-constexpr std::string_view kVerseLeadB = R"(
+constexpr std::string_view verseLeadB = R"(
     A5 - - - G5 - E5 - - - D5 - E5 - - -
     C5 - - - - - - - A4 - C5 - D5 - - -
     E5 - - - G5 - - - A5 - G5 - E5 - D5 -
     B4 - - - - - - - D5 - - - ^ - - -)";
-constexpr std::string_view kChorusLeadA = R"(
+constexpr std::string_view chorusLeadA = R"(
     A5 - - - - - - - G5 - - - F5 - - -
     G5 - - - - - D5 - - - - - B4 - - -
     E5 - - - G5 - - - B5 - - - A5 - G5 -
     A5 - - - - - - - - - - - ^ - - -)";
-constexpr std::string_view kChorusLeadB = R"(
+constexpr std::string_view chorusLeadB = R"(
     C6 - - - - - A5 - - - F5 - A5 - C6 -
     D6 - - - - - B5 - - - G5 - - - D5 -
     E5 - - - B5 - - - G5 - - - E5 - - -
     A5 - - - - - - - /E5 - /G5 - /A5 - - ^)";
-constexpr std::string_view kBridgeLeadA = R"(
+constexpr std::string_view bridgeLeadA = R"(
     F5 - - - - - - - E5 - - - D5 - - -
     E5 - - - - - - - C5 - - - A4 - - -
     D5 - - - - - - - F5 - - - Bb5 - - -
     G#5 - - - - - - - - - - - ^ - - -)";
-constexpr std::string_view kBridgeLeadB = R"(
+constexpr std::string_view bridgeLeadB = R"(
     A5 - - - - - - - F5 - - - D5 - - -
     E5 - - - - - - - A5 - - - C6 - - -
     Bb5 - - - - - - - A5 - - - F5 - - -
     E5 - - - - - - - G#5 - - - B5 - - -)";
-constexpr std::string_view kBreakdownLead = R"(
+constexpr std::string_view breakdownLead = R"(
     E5 - - - - - - - /A5 - - - - - - -
     F5 - - - - - - - /C6 - - - - - - -
     G5 - - - - - - - /E5 - - - - - - -
     D5 - - - - - - - /B4 - - - /D5 - - -)";
-constexpr std::string_view kSoloLeadA = R"(
+constexpr std::string_view soloLeadA = R"(
     A5 - C6 - A5 - G5 - F5 - - - A5 - C6 -
     D6 - - - /B5 - - - G5 - D5 - G5 - B5 -
     E6 - - - D6 - B5 - G5 - - - E5 - G5 -
     A5 - - - - - - - /C6 - - - A5 - - -)";
-constexpr std::string_view kSoloLeadB = R"(
+constexpr std::string_view soloLeadB = R"(
     C6 - - - /D6 - - - E6 - D6 - C6 - A5 -
     B5 - - - - - G5 - /A5 - B5 - D6 - - -
     E5 - - - G#5 - - - B5 - - - E6 - - -
     A5 - - - - - - - - - - - ^ - - -)";
-constexpr std::string_view kOutroLeadA = R"(
+constexpr std::string_view outroLeadA = R"(
     E5 - - - - - D5 - C5 - - - A4 - - -
     C5 - - - - - - - ^ - - - - - - -
     E5 - - - - - D5 - C5 - - - - - - -
     B4 - - - - - - - - - - - ^ - - -)";
-constexpr std::string_view kOutroLeadB = R"(
+constexpr std::string_view outroLeadB = R"(
     A4 - - - - - - - - - - - - - - -
     ^ - - - - - - - - - - - - - - -
     - - - - - - - - - - - - - - - -
     - - - - - - - - - - - - - - - -)";
 
 // Tone portamento speed of the lead's glides: a few semitones in a row or two.
-constexpr uint8_t kGlide = 0x08;
+constexpr uint8_t glideSpeed = 0x08;
 
 enum Pattern : uint8_t {
-    kIntroA,
-    kIntroB,
-    kVerseA,
-    kVerseB,
-    kChorusA,
-    kChorusB,
-    kVerseA2,
-    kVerseB2,
-    kBridgeA,
-    kBridgeB,
-    kChorusA2,
-    kChorusB2,
-    kOutroA,
-    kOutroB,
-    kBreakdownA,
-    kBreakdownB,
-    kSoloA,
-    kSoloB
+    introAPattern,
+    introBPattern,
+    verseAPattern,
+    verseBPattern,
+    chorusAPattern,
+    chorusBPattern,
+    verseA2Pattern,
+    verseB2Pattern,
+    bridgeAPattern,
+    bridgeBPattern,
+    chorusA2Pattern,
+    chorusB2Pattern,
+    outroAPattern,
+    outroBPattern,
+    breakdownAPattern,
+    breakdownBPattern,
+    soloAPattern,
+    soloBPattern
 };
 
-constexpr std::string_view kFourOnTheFloor = "x...x...x...x...";
-constexpr std::string_view kBackbeat = "....x.......x...";
-constexpr std::string_view kEighthHats = "o.X.o.X.o.X.o.X.";
-constexpr std::string_view kSixteenthHats = "oxXxoxXxoxXxoxXx";
+constexpr std::string_view fourOnTheFloor = "x...x...x...x...";
+constexpr std::string_view backbeat = "....x.......x...";
+constexpr std::string_view eighthHats = "o.X.o.X.o.X.o.X.";
+constexpr std::string_view sixteenthHats = "oxXxoxXxoxXxoxXx";
 
 std::vector<S3mPattern> makePatterns(const Band& band) {
     const Chords ch;
@@ -194,43 +194,43 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
     const std::array<Chord, 4> soloChords = {ch.f, ch.g, ch.e, ch.am};
 
     const Section verseA{.chords = verse,
-                         .lead = kVerseLeadA,
+                         .lead = verseLeadA,
                          .bass = "R..R..R.R..R..O.",
                          .kick = "x.....x...x.....",
-                         .snare = kBackbeat,
-                         .hat = kEighthHats,
+                         .snare = backbeat,
+                         .hat = eighthHats,
                          .hatLevel = 22,
                          .padVolumes = {24, 24, 24, 24},
-                         .leadSlide = kGlide,
+                         .leadSlide = glideSpeed,
                          .leadVibrato = 0x43};
     Section verseB = verseA;
-    verseB.lead = kVerseLeadB;
+    verseB.lead = verseLeadB;
     verseB.snareFill = "....x.......x.xx";
     Section verseA2 = verseA;
     verseA2.arp = "0121312101213121";
     verseA2.arpVolume = 22;
-    verseA2.hat = kSixteenthHats;
+    verseA2.hat = sixteenthHats;
     Section verseB2 = verseB;
     verseB2.arp = verseA2.arp;
     verseB2.arpVolume = 22;
-    verseB2.hat = kSixteenthHats;
+    verseB2.hat = sixteenthHats;
 
     const Section chorusA{.chords = chorus,
-                          .lead = kChorusLeadA,
+                          .lead = chorusLeadA,
                           .bass = "R.O.R.O.R.O.R.O.",
                           .arp = "0120120120120123",
-                          .kick = kFourOnTheFloor,
-                          .snare = kBackbeat,
-                          .hat = kSixteenthHats,
+                          .kick = fourOnTheFloor,
+                          .snare = backbeat,
+                          .hat = sixteenthHats,
                           .openHat = "......x.......x.",
                           .hatLevel = 24,
                           .padVolumes = {28, 28, 28, 28},
                           .arpVolume = 28,
-                          .leadSlide = kGlide,
+                          .leadSlide = glideSpeed,
                           .leadVibrato = 0x54,
                           .crash = true};
     Section chorusB = chorusA;
-    chorusB.lead = kChorusLeadB;
+    chorusB.lead = chorusLeadB;
     chorusB.crash = false;
     chorusB.snareFill = "....x.......xxxx";
     // The last choruses add the chip arpeggio on top.
@@ -253,7 +253,7 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
     const Section introB{.chords = intro,
                          .bass = "R.......R.......",
                          .arp = "0121312101213121",
-                         .kick = kFourOnTheFloor,
+                         .kick = fourOnTheFloor,
                          .snare = "................",
                          .snareFill = "....x...x.x.xxxx",
                          .hat = "..x...x...x...x.",
@@ -272,38 +272,38 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                              .padSwell = true,
                              .crash = true};
     const Section breakdownB{.chords = verse,
-                             .lead = kBreakdownLead,
+                             .lead = breakdownLead,
                              .bass = "R.......R.......",
                              .chip = "x-------x-------",
-                             .kick = kFourOnTheFloor,
-                             .hat = kEighthHats,
+                             .kick = fourOnTheFloor,
+                             .hat = eighthHats,
                              .hatLevel = 20,
                              .padVolumes = {26, 26, 26, 26},
                              .chipVolume = 26,
-                             .leadSlide = kGlide,
+                             .leadSlide = glideSpeed,
                              .leadVibrato = 0x64,
                              .snareRoll = true};
     const Section soloA{.chords = chorus,
-                        .lead = kSoloLeadA,
+                        .lead = soloLeadA,
                         .bass = "R.O.R.O.R.O.R.O.",
                         .chip = "x---x---x---x---",
-                        .kick = kFourOnTheFloor,
-                        .snare = kBackbeat,
-                        .hat = kSixteenthHats,
+                        .kick = fourOnTheFloor,
+                        .snare = backbeat,
+                        .hat = sixteenthHats,
                         .openHat = "......x.......x.",
                         .hatLevel = 24,
                         .padVolumes = {24, 24, 24, 24},
                         .chipVolume = 22,
-                        .leadSlide = kGlide,
+                        .leadSlide = glideSpeed,
                         .leadVibrato = 0x44,
                         .crash = true};
     Section soloB = soloA;
     soloB.chords = soloChords;
-    soloB.lead = kSoloLeadB;
+    soloB.lead = soloLeadB;
     soloB.crash = false;
     soloB.snareFill = "....x...x.xxxxxx";
     const Section bridgeA{.chords = bridge,
-                          .lead = kBridgeLeadA,
+                          .lead = bridgeLeadA,
                           .bass = "R.......R.....F.",
                           .hat = "..x...x...x...x.",
                           .hatLevel = 20,
@@ -311,18 +311,18 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                           .leadVibrato = 0x43,
                           .padSwell = true};
     const Section bridgeB{.chords = bridge,
-                          .lead = kBridgeLeadB,
+                          .lead = bridgeLeadB,
                           .bass = "R...R...R...R.O.",
                           .arp = "0123012301230123",
-                          .kick = kFourOnTheFloor,
-                          .hat = kEighthHats,
+                          .kick = fourOnTheFloor,
+                          .hat = eighthHats,
                           .hatLevel = 22,
                           .padVolumes = {30, 30, 30, 30},
                           .arpVolume = 24,
                           .leadVibrato = 0x54,
                           .snareRoll = true};
     const Section outroA{.chords = verse,
-                         .lead = kOutroLeadA,
+                         .lead = outroLeadA,
                          .bass = "R.......R.......",
                          .arp = "0121312101213121",
                          .kick = "x...............",
@@ -333,7 +333,7 @@ std::vector<S3mPattern> makePatterns(const Band& band) {
                          .leadVibrato = 0x43,
                          .crash = true};
     const Section outroB{.chords = ending,
-                         .lead = kOutroLeadB,
+                         .lead = outroLeadB,
                          .bass = "R...............",
                          .padVolumes = {28, 0, 0, 0},
                          .fadeOut = true};
@@ -359,13 +359,13 @@ S3mSong makeMainSong() {
     song.initialTempo = 125;
     song.globalVolume = 64;
     song.masterVolume = 48;
-    song.channelPans.assign(kPans.begin(), kPans.end());
+    song.channelPans.assign(pans.begin(), pans.end());
     song.samples = makeSamples();
     song.patterns = makePatterns(band);
     // Verses and choruses come round again; the last chorus is played twice.
-    song.orders = {kIntroA,  kIntroB,  kVerseA,   kVerseB,     kChorusA,    kChorusB, kVerseA2,
-                   kVerseB2, kChorusA, kChorusB,  kBreakdownA, kBreakdownB, kSoloA,   kSoloB,
-                   kBridgeA, kBridgeB, kChorusA2, kChorusB2,   kChorusA2,   kOutroA,  kOutroB};
+    song.orders = {introAPattern,  introBPattern,  verseAPattern,   verseBPattern,     chorusAPattern,    chorusBPattern, verseA2Pattern,
+                   verseB2Pattern, chorusAPattern, chorusBPattern,  breakdownAPattern, breakdownBPattern, soloAPattern,   soloBPattern,
+                   bridgeAPattern, bridgeBPattern, chorusA2Pattern, chorusB2Pattern,   chorusA2Pattern,   outroAPattern,  outroBPattern};
     closeLoop(song, band);
     return song;
 }

@@ -6,12 +6,12 @@
 
 #include "data/mask.h"
 
-inline constexpr std::string_view kBoldFont = "DejaVuSans-Bold.ttf";
-inline constexpr std::string_view kRegularFont = "DejaVuSans.ttf";
-inline constexpr std::string_view kSerifBoldFont = "DejaVuSerif-Bold.ttf";
+inline constexpr std::string_view boldFont = "DejaVuSans-Bold.ttf";
+inline constexpr std::string_view regularFont = "DejaVuSans.ttf";
+inline constexpr std::string_view serifBoldFont = "DejaVuSerif-Bold.ttf";
 
 struct TextStyle {
-    std::string_view font = kBoldFont;
+    std::string_view font = boldFont;
     int pixelSize = 24;
     int letterSpacing = 0;  // extra pixels after each letter
     int margin = 0;         // empty border kept around the ink for glows and outlines

@@ -73,7 +73,7 @@ S3mSample makeToneSample(std::string name, const ToneShape& shape, uint8_t volum
         frames[static_cast<size_t>(n)] =
             sum * amplitudeAt(n, shape.attackFrames, shape.decayFrames, shape.sustain);
     }
-    return packSample(std::move(name), frames, kToneRate, volume,
+    return packSample(std::move(name), frames, toneRate, volume,
                       loopStart(shape.attackFrames, shape.decayFrames, shape.sustain));
 }
 
@@ -91,6 +91,6 @@ S3mSample makeFmSample(std::string name, const FmShape& shape, uint8_t volume) {
             static_cast<float>(value) *
             amplitudeAt(n, shape.attackFrames, shape.decayFrames, shape.sustain);
     }
-    return packSample(std::move(name), frames, kToneRate, volume,
+    return packSample(std::move(name), frames, toneRate, volume,
                       loopStart(shape.attackFrames, shape.decayFrames, shape.sustain));
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // Bitmap fonts with all of Unicode stay well below this.
-constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
+constexpr size_t maxFontFileBytes = size_t{64} << 20;
 
 struct FreeTypeFace {
     FT_Library library = nullptr;
@@ -73,7 +73,7 @@ CellFont readBitmapCells(const std::string& path, std::span<const char32_t> code
     // Read here rather than by FreeType, so a FIFO or a device is refused instead of waited on.
     std::vector<uint8_t> file;
     std::string error;
-    if (!readRegularFile(path, kMaxFontFileBytes, file, error)) {
+    if (!readRegularFile(path, maxFontFileBytes, file, error)) {
         throw std::runtime_error("cannot read " + error);
     }
     FreeTypeFace freeType;

@@ -20,13 +20,13 @@ std::string glyphProblem(const DffFont& font, size_t index) {
 }
 
 void checkFont(const DffFont& font) {
-    if (font.planeCount < 1 || font.planeCount > kDffMaxPlanes) {
+    if (font.planeCount < 1 || font.planeCount > dffMaxPlanes) {
         throw std::invalid_argument("a font has 1 to 4 planes");
     }
-    if (font.lineHeight < 1 || font.lineHeight > kDffMaxLineHeight) {
+    if (font.lineHeight < 1 || font.lineHeight > dffMaxLineHeight) {
         throw std::invalid_argument("a font's line is 1 to 32 rows high");
     }
-    if (font.description.size() > kDffDescriptionBytes) {
+    if (font.description.size() > dffDescriptionBytes) {
         throw std::invalid_argument("the description is longer than 66 bytes");
     }
     if (font.glyphs.empty() || font.firstCode + font.glyphs.size() - 1 > 0xFF) {
@@ -55,15 +55,15 @@ std::vector<uint8_t> encodeDff(const DffFont& font) {
         bitmapBytes += glyph.bitmap.size();
         widest = std::max<uint16_t>(widest, glyph.width);
     }
-    const size_t fileBytes = kDffHeaderBytes + kDffRecordBytes * font.glyphs.size() + bitmapBytes;
-    if (fileBytes > kDffMaxFileBytes) {
+    const size_t fileBytes = dffHeaderBytes + dffRecordBytes * font.glyphs.size() + bitmapBytes;
+    if (fileBytes > dffMaxFileBytes) {
         throw std::invalid_argument("the font needs " + std::to_string(fileBytes) +
                                     " bytes; a font file must stay below 64 KiB");
     }
 
     std::vector<uint8_t> bytes;
     bytes.reserve(fileBytes);
-    appendFixedText(bytes, font.description, kDffDescriptionBytes);
+    appendFixedText(bytes, font.description, dffDescriptionBytes);
     appendU16(bytes, font.lineHeight);
     appendU16(bytes, widest);
     appendU16(bytes, font.firstCode);
@@ -93,10 +93,10 @@ std::string describeDff(std::span<const uint8_t> file) {
     std::string text;
     std::snprintf(line, sizeof line, "size %zu bytes\n", file.size());
     text += line;
-    if (file.size() < kDffHeaderBytes) return text + "too short for the 80-byte header\n";
+    if (file.size() < dffHeaderBytes) return text + "too short for the 80-byte header\n";
 
     const auto descriptionEnd =
-        std::find(file.begin(), file.begin() + kDffDescriptionBytes, uint8_t{0});
+        std::find(file.begin(), file.begin() + dffDescriptionBytes, uint8_t{0});
     std::string description;
     for (auto it = file.begin(); it != descriptionEnd; ++it) {
         description += *it >= 0x20 && *it < 0x7F ? static_cast<char>(*it) : '.';
@@ -104,7 +104,7 @@ std::string describeDff(std::span<const uint8_t> file) {
     const uint16_t firstCode = readU16(file, 0x46);
     const uint16_t glyphCount = readU16(file, 0x4A);
     const uint16_t planeCount = readU16(file, 0x4C);
-    const size_t bitmapArea = kDffHeaderBytes + kDffRecordBytes * glyphCount;
+    const size_t bitmapArea = dffHeaderBytes + dffRecordBytes * glyphCount;
     std::snprintf(line, sizeof line,
                   "description \"%s\"\nline height %u, widest glyph %u, first code %02X, last code "
                   "%02X\nglyphs %u, planes %u, bitmap area of %u bytes at %04zX\n",
@@ -115,8 +115,8 @@ std::string describeDff(std::span<const uint8_t> file) {
     for (size_t index = 0; index < glyphCount; ++index) {
         const uint32_t code = firstCode + index;
         const char shown = code >= 0x20 && code < 0x7F ? static_cast<char>(code) : ' ';
-        const size_t record = kDffHeaderBytes + kDffRecordBytes * index;
-        if (record + kDffRecordBytes > file.size()) {
+        const size_t record = dffHeaderBytes + dffRecordBytes * index;
+        if (record + dffRecordBytes > file.size()) {
             std::snprintf(line, sizeof line, "%02X '%c'   record outside the file\n", code, shown);
             text += line;
             continue;

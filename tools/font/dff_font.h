@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-inline constexpr size_t kDffHeaderBytes = 0x50;
-inline constexpr size_t kDffRecordBytes = 8;
-inline constexpr size_t kDffDescriptionBytes = 0x42;
+inline constexpr size_t dffHeaderBytes = 0x50;
+inline constexpr size_t dffRecordBytes = 8;
+inline constexpr size_t dffDescriptionBytes = 0x42;
 // Offsets into the file are 16-bit: the whole file must stay below 64 KiB.
-inline constexpr size_t kDffMaxFileBytes = 65535;
-inline constexpr int kDffMaxLineHeight = 32;
-inline constexpr int kDffMaxPlanes = 4;
+inline constexpr size_t dffMaxFileBytes = 65535;
+inline constexpr int dffMaxLineHeight = 32;
+inline constexpr int dffMaxPlanes = 4;
 
 struct DffGlyph {
     uint8_t width = 0;  // advance in pixels before the text's letter spacing
@@ -33,7 +33,7 @@ struct DffGlyph {
 
 struct DffFont {
     std::string description;
-    uint16_t lineHeight = kDffMaxLineHeight;
+    uint16_t lineHeight = dffMaxLineHeight;
     uint16_t firstCode = 0;
     uint16_t planeCount = 1;
     std::vector<DffGlyph> glyphs;  // codes firstCode, firstCode + 1, ...

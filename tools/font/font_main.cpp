@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* usageText =
     "usage: frelk-font build FONT OUTPUT.dff [--planes N]\n"
     "       frelk-font show FILE.dff\n"
     "build: the codes 20h-7Ah of a bitmap font FreeType reads (PCF, BDF), each glyph trimmed to\n"
@@ -26,7 +26,7 @@ constexpr const char* kUsage =
 
 int usageError(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "frelk-font: %s\n", problem.c_str());
-    std::fputs(kUsage, stderr);
+    std::fputs(usageText, stderr);
     return 2;
 }
 
@@ -34,7 +34,7 @@ int show(const std::string& path) {
     // A font file is below 64 KiB (its offsets are 16-bit): anything larger is refused unread.
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!readRegularFile(path, kDffMaxFileBytes, bytes, error)) {
+    if (!readRegularFile(path, dffMaxFileBytes, bytes, error)) {
         std::fprintf(stderr, "frelk-font: cannot read %s\n", error.c_str());
         return 1;
     }
@@ -77,7 +77,7 @@ int build(const std::vector<std::string_view>& words) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (printedHelp(args, kUsage)) return 0;
+    if (printedHelp(args, usageText)) return 0;
     if (args.empty()) return usageError("");
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
     if (args[0] == "build") return build(rest);

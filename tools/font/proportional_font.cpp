@@ -56,13 +56,13 @@ DffGlyph trimGlyph(const GlyphCell& cell, uint16_t planeCount) {
 }  // namespace
 
 DffFont makeProportionalFont(const CellFont& cells, uint16_t planeCount, std::string description) {
-    if (cells.cellHeight > kDffMaxLineHeight) {
+    if (cells.cellHeight > dffMaxLineHeight) {
         throw std::invalid_argument("the font's cells are taller than a 32-row text line");
     }
     if (cells.cellWidth > 254) {
         throw std::invalid_argument("the font's cells are too wide for a glyph width of one byte");
     }
-    if (planeCount < 1 || planeCount > kDffMaxPlanes) {
+    if (planeCount < 1 || planeCount > dffMaxPlanes) {
         throw std::invalid_argument("a font has 1 to 4 planes");
     }
     DffFont font;

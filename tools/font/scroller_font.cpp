@@ -6,9 +6,9 @@
 #include "font/proportional_font.h"
 
 DffFont buildScrollerFont(const std::string& bitmapFontPath, uint16_t planeCount) {
-    const CellFont cells = readBitmapFont(bitmapFontPath, kScrollerFirstCode, kScrollerLastCode);
+    const CellFont cells = readBitmapFont(bitmapFontPath, scrollerFirstCode, scrollerLastCode);
     std::string description = cells.familyName + " " + std::to_string(cells.cellWidth) + "x" +
                               std::to_string(cells.cellHeight) + ", proportional";
-    description.resize(std::min(description.size(), kDffDescriptionBytes));
+    description.resize(std::min(description.size(), dffDescriptionBytes));
     return makeProportionalFont(cells, planeCount, std::move(description));
 }

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int kRefineRounds = 4;
+constexpr int refineRounds = 4;
 // Channel weights to compare box sides with, the square roots of the distance weights, times 10.
-constexpr std::array<int, 3> kSideWeight = {17, 20, 14};
+constexpr std::array<int, 3> sideWeight = {17, 20, 14};
 
 uint8_t component(const Colour6& colour, int channel) {
     return channel == 0 ? colour.r : channel == 1 ? colour.g : colour.b;
@@ -35,7 +35,7 @@ Box measureBox(const std::vector<ColourCount>& colours, size_t begin, size_t end
         }
     }
     for (int channel = 0; channel < 3; ++channel) {
-        const int side = (high[channel] - low[channel]) * kSideWeight[channel];
+        const int side = (high[channel] - low[channel]) * sideWeight[channel];
         if (side > box.longestSide) {
             box.longestSide = side;
             box.longestChannel = channel;
@@ -102,7 +102,7 @@ Colour6 roundedMean(const std::array<uint64_t, 4>& sums) {
 }
 
 void refine(const std::vector<ColourCount>& colours, std::vector<Colour6>& palette) {
-    for (int round = 0; round < kRefineRounds; ++round) {
+    for (int round = 0; round < refineRounds; ++round) {
         std::vector<std::array<uint64_t, 4>> sums(palette.size(), {0, 0, 0, 0});
         for (const ColourCount& entry : colours) {
             auto& sum = sums[nearest(palette, entry.colour)];

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr uint8_t kOpaqueFrom = 128;
-constexpr int kMaxSide = 65535;
-constexpr int kBayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+constexpr uint8_t opaqueFrom = 128;
+constexpr int maxSide = 65535;
+constexpr int bayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 // Ordered dither reach, in 8-bit units either way: about four DAC steps from end to end.
-constexpr int kOrderedSpread = 16;
+constexpr int orderedSpread = 16;
 
 struct Candidate {
     uint8_t entry;
@@ -80,8 +80,8 @@ private:
 };
 
 void checkSize(const RgbaImage& image) {
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
-        image.height > kMaxSide || uint64_t{image.width} * image.height > kMaxSide) {
+    if (image.width == 0 || image.height == 0 || image.width > maxSide ||
+        image.height > maxSide || uint64_t{image.width} * image.height > maxSide) {
         throw std::invalid_argument(std::to_string(image.width) + "x" +
                                     std::to_string(image.height) +
                                     " does not fit a .vek picture: it holds 1 to 65535 pixels");
@@ -89,7 +89,7 @@ void checkSize(const RgbaImage& image) {
 }
 
 bool opaqueAt(const RgbaImage& image, size_t pixel) {
-    return image.rgba[pixel * 4 + 3] >= kOpaqueFrom;
+    return image.rgba[pixel * 4 + 3] >= opaqueFrom;
 }
 
 Colour6 colourAt(const RgbaImage& image, size_t pixel) {
@@ -167,7 +167,7 @@ void mapPlain(const RgbaImage& image, NearestEntry& nearest, Dither dither,
             const size_t pixel = size_t{y} * image.width + x;
             if (!opaqueAt(image, pixel)) continue;
             const int offset = dither == Dither::ordered
-                                   ? (kBayer4[y & 3][x & 3] * 2 - 15) * kOrderedSpread / 16
+                                   ? (bayer4[y & 3][x & 3] * 2 - 15) * orderedSpread / 16
                                    : 0;
             const uint8_t* rgb = &image.rgba[pixel * 4];
             const Candidate* exact = nearest.exactly(rgb);

@@ -11,7 +11,7 @@
 namespace {
 
 // Far more than any picture of the show needs, and no more than readPng would decode.
-constexpr size_t kMaxPngFileBytes = size_t{256} << 20;
+constexpr size_t maxPngFileBytes = size_t{256} << 20;
 
 struct ImageFreer {
     png_image& image;
@@ -30,7 +30,7 @@ bool anyTranslucent(const RgbaImage& image) {
 RgbaImage readPng(const std::string& path) {
     std::vector<uint8_t> file;
     std::string error;
-    if (!readRegularFile(path, kMaxPngFileBytes, file, error)) {
+    if (!readRegularFile(path, maxPngFileBytes, file, error)) {
         throw std::runtime_error("cannot read " + error);
     }
     png_image image{};
@@ -41,8 +41,8 @@ RgbaImage readPng(const std::string& path) {
     }
     // Pictures of the show are at most 64000 pixels; refuse sizes whose buffer would be absurd
     // before allocating it.
-    constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
-    if (uint64_t{image.width} * image.height > kMaxPixels) {
+    constexpr uint64_t maxPixels = uint64_t{1} << 26;
+    if (uint64_t{image.width} * image.height > maxPixels) {
         throw std::runtime_error(path + ": " + std::to_string(image.width) + "x" +
                                  std::to_string(image.height) + " is too large a picture");
     }

@@ -11,7 +11,7 @@ namespace {
 
 // A picture is at most 774 + 65535 bytes; trailing bytes are allowed but a file this big is not
 // a picture.
-constexpr size_t kMaxFileBytes = size_t{16} << 20;
+constexpr size_t maxFileBytes = size_t{16} << 20;
 
 uint16_t readU16(std::span<const uint8_t> bytes, size_t offset) {
     return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -28,7 +28,7 @@ std::string line(const std::string& label, const std::string& text) {
 std::vector<uint8_t> readFileBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!readRegularFile(path, kMaxFileBytes, bytes, error)) {
+    if (!readRegularFile(path, maxFileBytes, bytes, error)) {
         throw std::runtime_error("cannot read " + error);
     }
     return bytes;
@@ -44,7 +44,7 @@ Picture readVekFile(const std::string& path) {
 }
 
 std::string describeVek(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kVekHeaderSize) {
+    if (bytes.size() < vekHeaderSize) {
         return line("file", std::to_string(bytes.size()) +
                                 " bytes: too short for the 6-byte header of a picture");
     }
@@ -61,19 +61,19 @@ std::string describeVek(std::span<const uint8_t> bytes) {
     }
     text += line("size", sizeText);
     std::string fileText = std::to_string(bytes.size()) + " bytes";
-    if (bytes.size() < kVekPixelsOffset) {
+    if (bytes.size() < vekPixelsOffset) {
         fileText += ": the palette is cut short";
-    } else if (bytes.size() < kVekPixelsOffset + size) {
+    } else if (bytes.size() < vekPixelsOffset + size) {
         fileText += ": the pixels are cut short by " +
-                    std::to_string(kVekPixelsOffset + size - bytes.size()) + " bytes";
-    } else if (bytes.size() > kVekPixelsOffset + size) {
+                    std::to_string(vekPixelsOffset + size - bytes.size()) + " bytes";
+    } else if (bytes.size() > vekPixelsOffset + size) {
         fileText +=
-            ", " + std::to_string(bytes.size() - kVekPixelsOffset - size) + " after the pixels";
+            ", " + std::to_string(bytes.size() - vekPixelsOffset - size) + " after the pixels";
     }
     text += line("file", fileText);
-    if (bytes.size() < kVekPixelsOffset) return text;
+    if (bytes.size() < vekPixelsOffset) return text;
 
-    const auto palette = bytes.subspan(kVekHeaderSize, 768);
+    const auto palette = bytes.subspan(vekHeaderSize, 768);
     const auto bright =
         std::find_if(palette.begin(), palette.end(), [](uint8_t c) { return c > 63; });
     if (bright != palette.end()) {
@@ -81,7 +81,7 @@ std::string describeVek(std::span<const uint8_t> bytes) {
                                     " has a component above 63, more than the DAC's 6 bits");
     }
     const auto pixels =
-        bytes.subspan(kVekPixelsOffset, std::min<size_t>(size, bytes.size() - kVekPixelsOffset));
+        bytes.subspan(vekPixelsOffset, std::min<size_t>(size, bytes.size() - vekPixelsOffset));
     std::array<bool, 256> used{};
     for (const uint8_t entry : pixels) used[entry] = true;
     const auto count = std::count(used.begin(), used.end(), true);

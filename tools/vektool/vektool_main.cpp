@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* usageText =
     "usage: vektool frompng IN.png OUT.vek [--dither none|ordered|fs] [--range FIRST-LAST]\n"
     "                                      [--fixed PALETTE.vek[:FIRST-LAST]]\n"
     "       vektool topng IN.vek OUT.png [--transparent-zero]\n"
@@ -179,9 +179,9 @@ int sheet(Arguments& args) {
 int main(int argc, char** argv) {
     std::vector<std::string_view> words(argv + 1, argv + argc);
     if (words.size() == 1 && words[0] == "help") words[0] = "--help";
-    if (printedHelp(words, kUsage)) return 0;
+    if (printedHelp(words, usageText)) return 0;
     if (argc < 2) {
-        std::fputs(kUsage, stderr);
+        std::fputs(usageText, stderr);
         return 2;
     }
     const std::string command = argv[1];
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
                      (looksLikeOption(command) ? Arguments::unknownOption(command)
                                                : "unknown command \"" + command + "\"")
                          .c_str(),
-                     kUsage);
+                     usageText);
         return 2;
     } catch (const UsageError& usageError) {
         std::fprintf(stderr, "vektool: %s\n", usageError.what());
