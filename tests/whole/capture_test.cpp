@@ -26,23 +26,23 @@ const std::string closingLine = "Frelkfest... Stick it in ya head\n";
 
 }  // namespace
 
-TEST(Capture, TwoRunsOfTheShowGiveIdenticalDigestsAndSound) {
+// The frames are held to the golden digests (golden_frames_test.cpp); the music depends on the
+// system's module library, so it is held to another run.
+TEST(Capture, TwoRunsOfTheShowMixTheSameMusicAndWriteItsFiles) {
     TempDir dir;
     const std::vector<std::string> snapshots = {"--png-at", "205", "--png-dir", "."};
     std::vector<std::string> first = snapshots, second = snapshots;
     first.insert(first.end(), {"--digest", "one.txt", "--wav", "one.wav"});
-    second.insert(second.end(), {"--digest", "two.txt", "--wav", "two.wav"});
+    second.insert(second.end(), {"--wav", "two.wav"});
     const ProgramRun one = capture(first);
     const ProgramRun two = capture(second);
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(one.out, closingLine);
     EXPECT_EQ(two.status, 0);
 
-    const std::string digest = slurp("one.txt");
-    EXPECT_EQ(digest, slurp("two.txt"));
     EXPECT_EQ(slurp("one.wav"), slurp("two.wav"));
     EXPECT_GT(slurp("one.wav").size(), 44u + 4u * 44100 * 25);  // stereo 16-bit, > 25 s
-    EXPECT_EQ(digest.rfind("1 13 ", 0), 0u) << digest.substr(0, 80);
+    EXPECT_EQ(slurp("one.txt"), slurp(std::string(FRELK_GOLDEN_DIR) + "/show.digest"));
     EXPECT_FALSE(slurp("tick-000205.png").empty());
     EXPECT_FALSE(slurp("tick-000205-4x3.png").empty());
 }

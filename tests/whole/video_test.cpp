@@ -75,10 +75,13 @@ TEST(Video, TheMusicStartsWithTheFirstFadeIn) {
     EXPECT_NEAR(onset / 44100.0, firstLit * frameSeconds, frameSeconds);
 }
 
-TEST(Video, TheWholeShowIsTheSameWhenCapturedTwice) {
+// The frames themselves are held to the golden digests; this is about the encoding: the same
+// frames and music make the same file. Up to the burst: a mode change, fades and the music.
+TEST(Video, APartOfTheShowIsTheSameWhenCapturedTwice) {
     TempDir dir;
     for (const char* name : {"one.mkv", "two.mkv"}) {
-        ASSERT_EQ(capture(std::string("--video ") + name + " --video-format lossless --height 100"),
+        ASSERT_EQ(capture(std::string("--video ") + name +
+                          " --video-format lossless --height 100 --to 1000"),
                   0);
     }
     const std::string hashOne = run("ffmpeg -v error -i one.mkv -map 0 -f hash -hash sha256 -");
