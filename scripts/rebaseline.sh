@@ -30,6 +30,7 @@ if [ "${1:-}" = --frame ]; then
   cmake --build "$scratch/build" --target frelkfest-capture data >/dev/null
   out=build-test/golden-differences/$name
   mkdir -p "$out"
+  mkdir -p "$scratch/frames"
   read_args "$scratch/source/$golden/$name.args"
   "$scratch/build/src/app/frelkfest-capture" --data "$scratch/build/data" --quiet "${args[@]}" \
     --to "$tick" --png-at "$tick" --png-dir "$scratch/frames" >/dev/null
