@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "hosts/headless/headless_host.h"
 #include "machine/blocks.h"
 #include "machine/frame_timer.h"
-#include "hosts/headless/headless_host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
 #include "scenes/explode/explosion.h"
@@ -20,34 +20,39 @@ namespace {
 
 // The largest boxes (78 pixels a side) half squashed, half clipped, scattered over the screen.
 void ringsFrame(benchmark::State& state) {
-    std::vector<uint8_t> picture(64 * 64);
-    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i % 3 ? i : 0);
-    auto backBuffer = std::make_unique<Screen>();
-    RingCanvas canvas{backBuffer->data()};
-    RingSprites sprites;
-    seedRandom(1);
-    for (int i = 0; i < ringSpriteCount; ++i) {
-        RingSprite& sprite = sprites[i];
-        sprite = RingSprite{picture.data(),
-                            static_cast<int16_t>(randomBelow(320)),
-                            static_cast<int16_t>(randomBelow(200)),
-                            39,
-                            39,
-                            64,
-                            64,
-                            static_cast<int16_t>(i / 3 + 5),
-                            3,
-                            static_cast<uint8_t>(i % 2)};
-    }
-    for (auto _ : state) {
-        for (RingSprite& sprite : sprites) {
-            drawRingSprite(sprite, canvas);
-            moveRingSprite(sprite);
+    // The random generator belongs to a run of the show.
+    HeadlessHost host(HeadlessOptions{});
+    runMainFlow(host, [&state] {
+        std::vector<uint8_t> picture(64 * 64);
+        for (size_t i = 0; i < picture.size(); ++i)
+            picture[i] = static_cast<uint8_t>(i % 3 ? i : 0);
+        auto backBuffer = std::make_unique<Screen>();
+        RingCanvas canvas{backBuffer->data()};
+        RingSprites sprites;
+        seedRandom(1);
+        for (int i = 0; i < ringSpriteCount; ++i) {
+            RingSprite& sprite = sprites[i];
+            sprite = RingSprite{picture.data(),
+                                static_cast<int16_t>(randomBelow(320)),
+                                static_cast<int16_t>(randomBelow(200)),
+                                39,
+                                39,
+                                64,
+                                64,
+                                static_cast<int16_t>(i / 3 + 5),
+                                3,
+                                static_cast<uint8_t>(i % 2)};
         }
-        benchmark::DoNotOptimize(backBuffer->data());
-        backBuffer->fill(0);
-        benchmark::ClobberMemory();
-    }
+        for (auto _ : state) {
+            for (RingSprite& sprite : sprites) {
+                drawRingSprite(sprite, canvas);
+                moveRingSprite(sprite);
+            }
+            benchmark::DoNotOptimize(backBuffer->data());
+            backBuffer->fill(0);
+            benchmark::ClobberMemory();
+        }
+    });
 }
 
 void wholeBurst() {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "app/capture_host.h"
 #include "app/capture_options.h"
@@ -45,8 +46,7 @@ bool readStallLimit(std::chrono::seconds& limit) {
 // is deterministic, so the parts fall on the same ticks as in the first.
 bool writeContactSheet(const CaptureOptions& options, const std::vector<ScenePeriod>& scenes,
                        OutputFile& sheet, std::string& error) {
-    static std::vector<ContactCell> cells;
-    cells.clear();
+    std::vector<ContactCell> cells;
     std::vector<uint32_t> middles;
     for (const ScenePeriod& scene : scenes) {
         if (scene.lastTick < scene.firstTick) continue;
@@ -57,16 +57,16 @@ bool writeContactSheet(const CaptureOptions& options, const std::vector<ScenePer
         error = "no part of the show was shown: nothing for the contact sheet";
         return false;
     }
-    static IndexedFrame frame;
+    const auto frame = std::make_unique<IndexedFrame>();  // large: a 640x480 picture
     HeadlessOptions host;
     host.keys = scriptKeys(options);
     host.timeOfDay = options.timeOfDay;
     host.stopAfterTick = middles.back();
-    host.onTickFrame = [&middles](const Display& display, uint32_t tick) {
+    host.onTickFrame = [&middles, &cells, &frame](const Display& display, uint32_t tick) {
         for (size_t i = 0; i < middles.size(); ++i) {
             if (middles[i] == tick) {
-                scanOut(display, frame);
-                cells[i].picture = frameImage(frame);
+                scanOut(display, *frame);
+                cells[i].picture = frameImage(*frame);
             }
         }
     };

@@ -1,13 +1,14 @@
 #include "machine/machine.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "machine/vga.h"
 
 namespace {
 
-// The emulated PC itself. The main flow is its only user; hosts see copies handed to them.
-Machine theMachine;
+// The run in progress: owned by runMainFlow, which points here for the services below.
+Machine* running = nullptr;
 
 struct ProgramExit {
     int status;
@@ -77,7 +78,7 @@ void serviceRetraces(Machine& m, Nanos now) {
 }  // namespace
 
 Machine& machine() {
-    return theMachine;
+    return *running;
 }
 
 Nanos retraceTime(VideoMode mode, uint64_t index) {
@@ -96,9 +97,13 @@ uint16_t frameLengthUnits(VideoMode mode) {
     return static_cast<uint16_t>((units2 + 1) / 2);
 }
 
-int runMainFlow(Host& host, void (*mainFlow)()) {
-    Machine& m = theMachine;
-    m = Machine{};
+int runMainFlow(Host& host, const std::function<void()>& mainFlow,
+                const std::function<void(const Machine&)>& atEnd) {
+    // Large (the display's memory): on the heap, once a run.
+    const auto owned = std::make_unique<Machine>();
+    Machine& m = *owned;
+    Machine* const outer = running;
+    running = &m;
     m.host = &host;
     resetDisplay(m.display, VideoMode::text80x25);
     m.modeStart = host.now();
@@ -122,7 +127,9 @@ int runMainFlow(Host& host, void (*mainFlow)()) {
             }
         }
     }
-    m.host = nullptr;
+    m.locals.clear();
+    if (atEnd) atEnd(m);
+    running = outer;
     return status;
 }
 
@@ -131,21 +138,21 @@ void exitProgram(int status) {
 }
 
 void addShutdownHook(ShutdownHook hook) {
-    ShutdownHook* hooks = theMachine.shutdownHooks;
-    ShutdownHook* end = hooks + std::size(theMachine.shutdownHooks);
+    ShutdownHook* hooks = running->shutdownHooks;
+    ShutdownHook* end = hooks + std::size(running->shutdownHooks);
     if (std::find(hooks, end, hook) != end) return;
     ShutdownHook* slot = std::find(hooks, end, nullptr);
     if (slot != end) *slot = hook;
 }
 
 void removeShutdownHook(ShutdownHook hook) {
-    for (ShutdownHook& slot : theMachine.shutdownHooks) {
+    for (ShutdownHook& slot : running->shutdownHooks) {
         if (slot == hook) slot = nullptr;
     }
 }
 
 void syncPoint() {
-    Machine& m = theMachine;
+    Machine& m = *running;
     serviceRetraces(m, m.host->now());
     if (std::optional<int> status = m.host->pollInput(m.keys, m.timer.ticks)) {
         exitProgram(*status);
@@ -153,21 +160,21 @@ void syncPoint() {
 }
 
 void waitRetraceEvent() {
-    Machine& m = theMachine;
+    Machine& m = *running;
     flushPendingLatch(m);
     m.host->sleepUntil(nextRetraceTime(m));
     syncPoint();
 }
 
 void waitVerticalRetrace() {
-    Machine& m = theMachine;
+    Machine& m = *running;
     // A retrace whose latch is still pending has already begun: wait for the one after it.
     const uint64_t target = m.retracesLatched + (m.latchPending ? 2 : 1);
     while (m.retracesLatched < target) waitRetraceEvent();
 }
 
 void setVideoMode(VideoMode mode) {
-    Machine& m = theMachine;
+    Machine& m = *running;
     flushPendingLatch(m);
     resetDisplay(m.display, mode);
     m.modeStart = m.host->now();
@@ -175,15 +182,15 @@ void setVideoMode(VideoMode mode) {
 }
 
 void markScene(const char* name) {
-    theMachine.host->sceneStarted(name);
+    running->host->sceneStarted(name);
 }
 
 std::time_t timeOfDay() {
-    return theMachine.host->timeOfDay();
+    return running->host->timeOfDay();
 }
 void writeStdout(std::string_view text) {
-    theMachine.host->writeOut(text);
+    running->host->writeOut(text);
 }
 void writeStderr(std::string_view text) {
-    theMachine.host->writeErr(text);
+    running->host->writeErr(text);
 }

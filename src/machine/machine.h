@@ -1,14 +1,17 @@
-// The one emulated machine the main flow runs on, and the services that tie it to its host:
-// sync points, retrace waits, the frame timer, ending the program.
+// The emulated machine a run of the show owns, and the services that tie it to its host: sync
+// points, retrace waits, the frame timer, ending the program.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string_view>
 
+#include "machine/blocks.h"
 #include "machine/display.h"
 #include "machine/host.h"
 #include "machine/keyboard.h"
+#include "machine/run_locals.h"
 
 using ShutdownHook = void (*)();
 
@@ -31,14 +34,26 @@ struct Machine {
     bool latchPending = false;     // a tick was delivered; its retrace is latched at the next sync
     uint64_t retracesLatched = 0;  // every retrace since the run began
     ShutdownHook shutdownHooks[4] = {};
+    BlockCounts blocks;
+    RunLocals locals;  // the upper layers' state for this run
 };
 
-// The machine the main flow runs on. Only the main flow touches it.
+// The machine of the run in progress: only the main flow, and what its host calls back while it
+// runs, touch it.
 Machine& machine();
 
-// Runs `mainFlow` on a fresh machine bound to `host` and returns its exit status: 0 when it
-// returns, or the status handed to exitProgram. Shutdown hooks run on every exit, last added first.
-int runMainFlow(Host& host, void (*mainFlow)());
+// Everything one run owns: made for the run, destroyed when it ends.
+template <class T>
+T& runLocal() {
+    return machine().locals.get<T>();
+}
+
+// Runs `mainFlow` on a machine made for it, bound to `host`, and returns its exit status: 0 when
+// it returns, or the status handed to exitProgram. Shutdown hooks run on every exit, last added
+// first; then the run's locals are destroyed, `atEnd` (when given) sees the machine as the run
+// left it, and the machine is gone.
+int runMainFlow(Host& host, const std::function<void()>& mainFlow,
+                const std::function<void(const Machine&)>& atEnd = {});
 
 // Ends the main flow at once with `status`: unwinds it, so blocks are released and shutdown hooks
 // run, then the host gets the status.

@@ -64,7 +64,7 @@ struct CountingSource final : AudioSource {
     int64_t next = 0;
 };
 
-// Main flows for runMainFlow, which takes a plain function: what they use goes here.
+// What the main flows below use.
 std::vector<KeyPress> keysRead;
 CountingSource counting;
 bool outputOpened = false;

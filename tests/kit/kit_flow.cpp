@@ -9,13 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "machine/machine.h"
-
-namespace {
-
-HeadlessHost* runningHost = nullptr;
-
-}  // namespace
+#include "support/flow_run.h"
 
 FlowRun runKitFlow(void (*body)(), const std::vector<KeyPress>& keys) {
     HeadlessOptions options;
@@ -23,15 +17,8 @@ FlowRun runKitFlow(void (*body)(), const std::vector<KeyPress>& keys) {
     // One key every few retraces, as a person types: each screen is shown before its answer.
     uint64_t retrace = 0;
     for (const KeyPress& key : keys) options.keys.push_back({.retrace = retrace += 4, .key = key});
-    HeadlessHost host(std::move(options));
-    runningHost = &host;
-    FlowRun run;
-    run.status = runMainFlow(host, body);
-    runningHost = nullptr;
-    run.err = host.err();
-    run.audio = host.audio();
-    run.format = host.audioFormat();
-    return run;
+    const FlowEnd end = runFlow(body, std::move(options));
+    return {end.status, end.err, end.host->audio(), end.host->audioFormat(), end.blocksLeft};
 }
 
 void advanceSeconds(double seconds) {
@@ -41,7 +28,8 @@ void advanceSeconds(double seconds) {
 }
 
 size_t mixedFrames() {
-    return runningHost->audio().size() / runningHost->audioFormat().channels;
+    const HeadlessHost& host = headlessHost();
+    return host.audio().size() / host.audioFormat().channels;
 }
 
 ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {

@@ -15,6 +15,7 @@ struct FlowRun {
     std::string err;
     std::vector<int16_t> audio;
     AudioFormat format;
+    size_t blocksLeft = 0;
 };
 
 // Runs `body` as the main flow; `keys` come one by one, a few retraces apart.

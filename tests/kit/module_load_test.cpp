@@ -170,10 +170,9 @@ TEST(KitLoad, ReportsOutOfMemoryForTheModuleFile) {
     failModuleMemory = true;
     const FlowRun run = runKitFlow(loadAndPlay);
     failModuleMemory = false;
-    failBlockRequest(0);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "MIDAS Error: Out of conventional memory\n");
-    EXPECT_EQ(blocksInUse(), 0u);
+    EXPECT_EQ(run.blocksLeft, 0u);
 }
 
 TEST(KitErrors, TextsOfTheCodesTheShowPrints) {

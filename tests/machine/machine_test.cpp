@@ -4,11 +4,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "support/temp_dir.h"
+#include "hosts/headless/headless_host.h"
 #include "machine/blocks.h"
 #include "machine/files.h"
-#include "hosts/headless/headless_host.h"
+#include "support/flow_run.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -65,36 +68,71 @@ TEST(DataFiles, MatchNamesWithoutRegardToCase) {
     EXPECT_EQ(errno, ENOENT);
 }
 
-TEST(Blocks, AreZeroFilledAndFailOnRequest) {
-    failBlockRequest(2);
-    Block first = obtainBlock(100);
-    Block second = obtainBlock(100);
-    Block third = obtainBlock(100);
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(second);
-    EXPECT_TRUE(third);
-    EXPECT_EQ(first[99], 0);
-    EXPECT_FALSE(obtainBlock(0));
-    EXPECT_EQ(blocksInUse(), 2u);
-    first.reset();
-    third.reset();
-    EXPECT_EQ(blocksInUse(), 0u);
+TEST(Blocks, AreZeroFilledAndFailOnRequestCountedInEachRun) {
+    for (int run = 0; run < 2; ++run) {
+        const FlowEnd end = runFlow([] {
+            failBlockRequest(2);
+            Block first = obtainBlock(100);
+            Block second = obtainBlock(100);
+            Block third = obtainBlock(100);
+            ASSERT_TRUE(first);
+            EXPECT_FALSE(second);
+            EXPECT_TRUE(third);
+            EXPECT_EQ(first[99], 0);
+            EXPECT_FALSE(obtainBlock(0));
+            EXPECT_EQ(blocksInUse(), 2u);
+            first.reset();
+            third.reset();
+            EXPECT_EQ(blocksInUse(), 0u);
+        });
+        EXPECT_EQ(end.blockRequests, 4u);
+        EXPECT_EQ(end.blocksLeft, 0u);
+    }
 }
 
 TEST(ExitProgram, UnwindsTheMainFlowReleasingBlocksAndShuttingDownOnce) {
     hookCalls = 0;
-    HeadlessHost host({});
-    const int status = runMainFlow(host, [] {
+    const FlowEnd end = runFlow([] {
         addShutdownHook(countHook);
         addShutdownHook(countHook);
         Block held = obtainBlock(64000);
         exitProgram(7);
     });
-    EXPECT_EQ(status, 7);
-    EXPECT_EQ(blocksInUse(), 0u);
+    EXPECT_EQ(end.status, 7);
+    EXPECT_EQ(end.blocksLeft, 0u);
     EXPECT_EQ(hookCalls, 1);
-    EXPECT_EQ(runMainFlow(host, [] {}), 0);
+    EXPECT_EQ(runFlow([] {}).status, 0);
     EXPECT_EQ(hookCalls, 1);  // hooks belong to the run that added them
+}
+
+// What a run owns starts fresh in every run and is gone, last made first, when it ends, however
+// it ends: after the shutdown hooks, before the run's end is reported.
+TEST(RunLocals, AreFreshInEachRunAndDestroyedLastMadeFirstWhenItEnds) {
+    static std::vector<std::string> events;
+    struct Logged {
+        std::string name;
+        int value = 0;
+        ~Logged() { events.push_back("destroy " + name); }
+    };
+    struct First : Logged {};
+    struct Second : Logged {};
+    events.clear();
+    for (const bool exits : {false, true}) {
+        const FlowEnd end = runFlow([exits] {
+            EXPECT_EQ(runLocal<First>().value, 0);
+            runLocal<First>().name = "first";
+            runLocal<Second>().name = "second";
+            runLocal<First>().value = 5;
+            EXPECT_EQ(runLocal<First>().value, 5);
+            addShutdownHook(
+                [] { events.push_back("hook sees " + std::to_string(runLocal<First>().value)); });
+            if (exits) exitProgram(3);
+        });
+        events.push_back("ended with " + std::to_string(end.status));
+    }
+    const std::vector<std::string> once = {"hook sees 5", "destroy second", "destroy first"};
+    EXPECT_EQ(events, (std::vector<std::string>{once[0], once[1], once[2], "ended with 0", once[0],
+                                                once[1], once[2], "ended with 3"}));
 }
 
 TEST(ScriptedKeys, ArriveOnceTheirTickHasCome) {

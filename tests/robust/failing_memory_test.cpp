@@ -53,11 +53,8 @@ const std::vector<Requester> requesters = {
 
 // The n-th request of a run fails (0: none does); the run's requests are counted.
 ShowEnd playFailing(uint32_t n, uint32_t& requests) {
-    failBlockRequest(n);
-    const uint32_t before = blockRequests();
-    ShowEnd end = playShow(true);
-    requests = blockRequests() - before;
-    failBlockRequest(0);
+    ShowEnd end = playShow(true, n);
+    requests = end.blockRequests;
     return end;
 }
 

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/blocks.h"
-#include "hosts/headless/headless_host.h"
-#include "machine/machine.h"
 #include "sequence/sequence.h"
+#include "support/flow_run.h"
 
 inline const std::string closingLine = "Frelkfest... Stick it in ya head\n";
 
@@ -21,6 +19,7 @@ struct ShowEnd {
     std::string err;
     uint32_t lastTick = 0;
     size_t blocksLeft = 0;
+    uint32_t blockRequests = 0;
     bool soundLeftPlaying = false;  // the kit's output still pulled samples after the run
 };
 
@@ -33,8 +32,9 @@ inline constexpr uint32_t firstKeyTick = 1500;
 inline constexpr uint32_t keyGap = 450;
 
 // With `sound` the set-up picks the runner's mixer (44.1 hz 16-bit stereo) and the music is mixed
-// throughout; without it the set-up picks "No Sound".
-inline ShowEnd playShow(bool sound) {
+// throughout; without it the set-up picks "No Sound". The n-th block request of the run fails
+// when `failingBlock` is n.
+inline ShowEnd playShow(bool sound, uint32_t failingBlock = 0) {
     const KeyPress enter{scan::enter, 13};
     const KeyPress down{scan::down, 0};
     HeadlessOptions options;
@@ -58,12 +58,19 @@ inline ShowEnd playShow(bool sound) {
         }
     };
 
-    HeadlessHost host(options);
-    end.status = runMainFlow(host, runShow);
-    end.out = host.out();
-    end.err = host.err();
-    end.blocksLeft = blocksInUse();
+    const FlowEnd run = runFlow(
+        [failingBlock] {
+            failBlockRequest(failingBlock);
+            runShow();
+        },
+        std::move(options));
+    end.status = run.status;
+    end.out = run.out;
+    end.err = run.err;
+    end.blocksLeft = run.blocksLeft;
+    end.blockRequests = run.blockRequests;
     // A kit left open would go on mixing as time passes.
+    HeadlessHost& host = *run.host;
     const size_t mixed = host.audio().size();
     host.sleepUntil(host.now() + 1'000'000'000);
     end.soundLeftPlaying = host.audio().size() != mixed;

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "machine/frame_timer.h"
-#include "hosts/headless/headless_host.h"
 #include "machine/kit/music.h"
-#include "sequence/music_fades.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "sequence/music_fades.h"
 #include "show/palette.h"
+#include "support/flow_run.h"
 
 namespace {
 
@@ -28,7 +28,6 @@ struct Observed {
 };
 Observed observed;
 
-HeadlessHost* currentHost = nullptr;
 std::vector<int16_t> currentAudio;
 
 void startTimer(VideoMode lengthOf) {
@@ -37,7 +36,6 @@ void startTimer(VideoMode lengthOf) {
 
 int run(void (*mainFlow)(), std::vector<ScriptedKey> keys = {}) {
     observed = {};
-    resetFrameCount();
     HeadlessOptions options;
     options.keys = std::move(keys);
     options.keepAudio = true;
@@ -45,12 +43,9 @@ int run(void (*mainFlow)(), std::vector<ScriptedKey> keys = {}) {
         observed.tickRetraces.push_back(machine().retracesLatched);
         observed.tickDac.push_back(display.dac[3]);
     };
-    HeadlessHost host(options);
-    currentHost = &host;
-    const int status = runMainFlow(host, mainFlow);
-    currentAudio = host.audio();
-    currentHost = nullptr;
-    return status;
+    const FlowEnd end = runFlow(mainFlow, std::move(options));
+    currentAudio = end.host->audio();
+    return end.status;
 }
 
 std::vector<uint64_t> gaps(const std::vector<uint64_t>& retraces) {
@@ -98,12 +93,12 @@ TEST(FrameClock, WaitsEndOnTheTickTheyAwait) {
         setVideoMode(VideoMode::chunky320x200);
         startTimer(VideoMode::chunky320x200);
         waitNextFrame();
-        observed.times.push_back(currentHost->now());
+        observed.times.push_back(headlessHost().now());
         observed.counts.push_back(frameCount());
         waitFrames(0);  // returns at once
-        observed.times.push_back(currentHost->now());
+        observed.times.push_back(headlessHost().now());
         waitNextFrame();  // just after a tick: a whole frame
-        observed.times.push_back(currentHost->now());
+        observed.times.push_back(headlessHost().now());
         observed.counts.push_back(frameCount());
         timerStopFrameSync();
         for (int i = 0; i < 5; ++i) waitVerticalRetrace();
@@ -184,13 +179,13 @@ TEST(MusicVolume, FadeOutTakes128TicksFromFullVolumeAndEndsInSilence) {
         startTimer(VideoMode::chunky320x200);
         musicPlayModule(module, 0);
         waitFrames(70);
-        fadeStart = currentHost->audio().size();
+        fadeStart = headlessHost().audio().size();
         const uint32_t start = frameCount();
         fadeOutMusic();
         observed.counts.push_back(frameCount() - start);
-        fadeEnd = currentHost->audio().size();
+        fadeEnd = headlessHost().audio().size();
         waitFrames(10);
-        waitEnd = currentHost->audio().size();
+        waitEnd = headlessHost().audio().size();
         const uint32_t second = frameCount();
         fadeOutMusic();  // already silent: no step, no wait
         observed.counts.push_back(frameCount() - second);

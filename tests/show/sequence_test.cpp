@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
+#include "support/flow_run.h"
 #include "support/temp_dir.h"
 #include "support/vek_bytes.h"
-#include "machine/blocks.h"
-#include "hosts/headless/headless_host.h"
-#include "machine/machine.h"
 
 namespace {
 
@@ -40,6 +39,7 @@ struct ShowRun {
     std::vector<VideoMode> modes;  // display mode of each ticked frame
     std::vector<uint64_t> retraces;
     VideoMode finalMode = VideoMode::chunky320x200;
+    size_t blocksLeft = 0;
 };
 
 ShowRun runWithSetupKeys(std::vector<KeyPress> setupKeys) {
@@ -52,11 +52,12 @@ ShowRun runWithSetupKeys(std::vector<KeyPress> setupKeys) {
         run.modes.push_back(display.mode);
         run.retraces.push_back(machine().retracesLatched);
     };
-    HeadlessHost host(options);
-    run.status = runMainFlow(host, runShow);
-    run.out = host.out();
-    run.err = host.err();
-    run.finalMode = machine().display.mode;
+    const FlowEnd end = runFlow(runShow, std::move(options));
+    run.status = end.status;
+    run.out = end.out;
+    run.err = end.err;
+    run.finalMode = end.display->mode;
+    run.blocksLeft = end.blocksLeft;
     return run;
 }
 
@@ -143,7 +144,7 @@ TEST(ShowSequence, AMissingPictureEndsTheShowWithTheSystemReason) {
         EXPECT_EQ(run.status, 255) << picture;
         EXPECT_EQ(run.err, ": No such file or directory\n") << picture;
         EXPECT_EQ(run.out, "") << picture;
-        EXPECT_EQ(blocksInUse(), 0u) << picture;
+        EXPECT_EQ(run.blocksLeft, 0u) << picture;
     }
 }
 

@@ -9,11 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "machine/frame_timer.h"
-#include "hosts/headless/headless_host.h"
-#include "machine/machine.h"
-#include "machine/vga.h"
-#include "show/frame_clock.h"
+#include "support/flow_run.h"
 
 inline constexpr uint8_t untouchedMarker = 0xA5;
 
@@ -25,38 +21,44 @@ struct SceneRun {
     Screen screen{};         // the display as the scene left it
     Palette dac{};
     int keysWaiting = 0;
+    size_t blocksLeft = 0;
+    uint32_t blockRequests = 0;
 };
 
-namespace scene_run_detail {
-inline void (*scene)() = nullptr;
-inline SceneRun* run = nullptr;
-}  // namespace scene_run_detail
-
 // `onTickFrame` sees every frame that follows a tick, with the tick's number.
-inline SceneRun runScene(void (*scene)(), std::vector<ScriptedKey> keys = {},
+inline SceneRun runScene(const std::function<void()>& scene, std::vector<ScriptedKey> keys = {},
                          std::function<void(const Display&, uint32_t)> onTickFrame = {}) {
     SceneRun run;
-    scene_run_detail::scene = scene;
-    scene_run_detail::run = &run;
     HeadlessOptions options;
     options.keys = std::move(keys);
     options.onTickFrame = std::move(onTickFrame);
-    HeadlessHost host(options);
-    resetFrameCount();
-    run.status = runMainFlow(host, [] {
-        setVideoMode(VideoMode::chunky320x200);
-        timerStartFrameSync(frameLengthUnits(VideoMode::chunky320x200), frameTick, nullptr,
-                            nullptr);
-        screenMemory().fill(untouchedMarker);
-        scene_run_detail::run->startTick = frameCount();
-        scene_run_detail::scene();
-        scene_run_detail::run->endTick = frameCount();
-    });
-    run.err = host.err();
-    run.screen = machine().display.chunky;
-    run.dac = machine().display.dac;
-    run.keysWaiting = machine().keys.count;
+    const FlowEnd end = runFlow(
+        [&] {
+            enterScene();
+            screenMemory().fill(untouchedMarker);
+            run.startTick = frameCount();
+            scene();
+            run.endTick = frameCount();
+        },
+        std::move(options));
+    run.status = end.status;
+    run.err = end.err;
+    run.screen = end.display->chunky;
+    run.dac = end.display->dac;
+    run.keysWaiting = end.keysWaiting;
+    run.blocksLeft = end.blocksLeft;
+    run.blockRequests = end.blockRequests;
     return run;
+}
+
+// A piece of the show entered the way the sequence enters a scene.
+inline FlowEnd runSceneFlow(const std::function<void()>& flow, HeadlessOptions options = {}) {
+    return runFlow(
+        [&] {
+            enterScene();
+            flow();
+        },
+        std::move(options));
 }
 
 // A key press that arrives with the given tick.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ GoldenRun playAgainst(const std::vector<std::string>& args, const std::vector<st
 
     GoldenRun run;
     std::string scene;
-    IndexedFrame frame;
+    const auto frame = std::make_unique<IndexedFrame>();
     HeadlessOptions host;
     host.keys = scriptKeys(*options);
     host.timeOfDay = options->timeOfDay;
@@ -56,15 +57,15 @@ GoldenRun playAgainst(const std::vector<std::string>& args, const std::vector<st
     host.onScene = [&](const char* name) { scene = name; };
     host.onTickFrame = [&](const Display& display, uint32_t tick) {
         if (options->toTick != 0 && tick > options->toTick) return;
-        scanOut(display, frame);
-        std::string line = digestLine(tick, frame);
+        scanOut(display, *frame);
+        std::string line = digestLine(tick, *frame);
         line.pop_back();  // the newline
         const std::string expected = tick <= golden.size() ? golden[tick - 1] : "(no frame)";
         if (run.first.tick == 0 && line != expected) {
             run.first = {tick, scene, expected, line};
             std::string pngError;
             const std::string name = "tick-" + std::to_string(tick) + "-actual.png";
-            EXPECT_TRUE(writePng((failures / name).string(), frameImage(frame), pngError))
+            EXPECT_TRUE(writePng((failures / name).string(), frameImage(*frame), pngError))
                 << pngError;
         }
         run.digest.push_back(std::move(line));

@@ -41,8 +41,7 @@ struct Kit {
 };
 
 Kit& kit() {
-    static Kit state;
-    return state;
+    return runLocal<Kit>();
 }
 
 // Also the shutdown hook: whichever way the program ends, no audio thread outlives it.
@@ -80,8 +79,7 @@ MusicModule& loadedModule(MusicModule* module) {
 }  // namespace
 
 KitSettings& kitSettings() {
-    static KitSettings settings;
-    return settings;
+    return runLocal<KitSettings>();
 }
 
 void musicSetDefaults() {

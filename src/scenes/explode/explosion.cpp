@@ -23,11 +23,10 @@ struct ParticleArray {
     int16_t* values = nullptr;
 };
 
-// Program-wide from prepareExplosion to releaseExplosion.
+// The run's, from prepareExplosion to releaseExplosion.
 struct Particles {
     ParticleArray homeX, homeY, posX, posY, velX, velY;
 };
-Particles particles;
 
 bool obtainArray(ParticleArray& array) {
     array.block = obtainBlock(particleCount * sizeof(int16_t));
@@ -54,6 +53,7 @@ bool onScreen(int column, int row) {
 // particle erases and redraws before the next moves, so a later particle may erase a pixel an
 // earlier one has just drawn: kept on purpose, it is part of how the burst looks.
 int makePass(const PixelBlock& pixels, int x, int y, Screen& screen) {
+    Particles& particles = runLocal<Particles>();
     int16_t* posX = particles.posX.values;
     int16_t* posY = particles.posY.values;
     const int16_t* velX = particles.velX.values;
@@ -88,6 +88,7 @@ uint8_t prepareExplosion() {
     // Blocks held across the burst are released on every way out of the program, even when the
     // run ends in the middle of it.
     addShutdownHook(releaseExplosion);
+    Particles& particles = runLocal<Particles>();
     for (ParticleArray* array : {&particles.homeX, &particles.homeY, &particles.posX,
                                  &particles.posY, &particles.velX, &particles.velY}) {
         if (!obtainArray(*array)) return 1;
@@ -105,6 +106,7 @@ uint8_t prepareExplosion() {
 }
 
 void runExplosion(const PixelBlock& pixels, int16_t x, int16_t y) {
+    Particles& particles = runLocal<Particles>();
     std::copy_n(particles.homeX.values, particleCount, particles.posX.values);
     std::copy_n(particles.homeY.values, particleCount, particles.posY.values);
     Screen& screen = screenMemory();
@@ -118,6 +120,7 @@ void runExplosion(const PixelBlock& pixels, int16_t x, int16_t y) {
 
 void releaseExplosion() {
     removeShutdownHook(releaseExplosion);
+    Particles& particles = runLocal<Particles>();
     for (ParticleArray* array : {&particles.velX, &particles.velY, &particles.homeX,
                                  &particles.homeY, &particles.posX, &particles.posY}) {
         *array = {};

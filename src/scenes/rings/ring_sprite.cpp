@@ -1,5 +1,6 @@
 #include "scenes/rings/ring_sprite.h"
 
+#include "machine/machine.h"
 #include "show/random.h"
 
 namespace {
@@ -58,8 +59,7 @@ void moveBouncing(RingSprite& sprite) {
 }  // namespace
 
 RingSprites& ringSprites() {
-    static RingSprites sprites;
-    return sprites;
+    return runLocal<RingSprites>();
 }
 
 void moveRingSprite(RingSprite& sprite) {

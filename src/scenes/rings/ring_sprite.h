@@ -20,8 +20,8 @@ struct RingSprite {
 inline constexpr int ringSpriteCount = 20;
 using RingSprites = std::array<RingSprite, ringSpriteCount>;
 
-// The records live for the whole program, all zero at its start, and keep their last values
-// after the scene: the first bounce relies on vx still being 0 from the start.
+// The records live for the whole run, all zero at its start, and keep their last values after
+// the scene: the first bounce relies on vx still being 0 from the start.
 RingSprites& ringSprites();
 
 // One frame's move. A falling sprite drops at its own speed and comes back above the screen with

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "support/scene_flow.h"
 #include "machine/blocks.h"
 #include "show/random.h"
+#include "support/scene_run.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ int litInColumn(const Screen& screen, int column) {
 // The burst as the show runs it: generator fresh from program start, picture at (100, 100).
 struct Burst {
     int status = 0;
+    size_t blocksLeft = 0;
     uint32_t passes = 0;
     std::vector<Screen> frames;  // what each tick showed from the first pass on
     Screen after{};
@@ -50,38 +51,43 @@ Burst runShowBurst() {
     options.onTickFrame = [&burst](const Display& display, uint32_t) {
         burst.frames.push_back(display.chunky);
     };
-    burst.status = runSceneFlow(
-                       [&burst] {
-                           seedRandom(1);
-                           PixelBlock picture = burstPicture(1);
-                           blitPicture(100, 100, burstWidth, burstHeight, picture);
-                           ASSERT_EQ(prepareExplosion(), 0);
-                           const uint32_t start = frameCount();
-                           burst.frames.clear();
-                           runExplosion(picture, 100, 100);
-                           burst.passes = frameCount() - start;
-                           burst.after = screenMemory();
-                           releaseExplosion();
-                       },
-                       options)
-                       .status;
+    const FlowEnd end = runSceneFlow(
+        [&burst] {
+            seedRandom(1);
+            PixelBlock picture = burstPicture(1);
+            blitPicture(100, 100, burstWidth, burstHeight, picture);
+            ASSERT_EQ(prepareExplosion(), 0);
+            const uint32_t start = frameCount();
+            burst.frames.clear();
+            runExplosion(picture, 100, 100);
+            burst.passes = frameCount() - start;
+            burst.after = screenMemory();
+            releaseExplosion();
+        },
+        options);
+    burst.status = end.status;
+    burst.blocksLeft = end.blocksLeft;
     return burst;
 }
 
 }  // namespace
 
-TEST(Random, StartsAtOneAndTakesBitsSixteenToThirty) {
-    seedRandom(1);
-    std::vector<int32_t> values;
-    for (int i = 0; i < 5; ++i) values.push_back(nextRandom());
-    EXPECT_EQ(values, (std::vector<int32_t>{346, 130, 10982, 1090, 11656}));
-    // Scaled as r x n / 32768: 346 x 30 / 32768 = 0, 130 x 320 / 32768 = 1, 10982 x 3 / 32768 = 1.
-    seedRandom(1);
-    EXPECT_EQ(randomBelow(30), 0);
-    EXPECT_EQ(randomBelow(320), 1);
-    EXPECT_EQ(randomBelow(3), 1);
-    seedRandom(0xFFFFFFFFu);  // the state wraps modulo 2^32: -22695477 + 1 = 0xFEA5B1CC
-    EXPECT_EQ(nextRandom(), 0x7EA5);
+TEST(Random, StartsAtOneInEveryRunAndTakesBitsSixteenToThirty) {
+    for (int run = 0; run < 2; ++run) {
+        runFlow([] {
+            std::vector<int32_t> values;
+            for (int i = 0; i < 5; ++i) values.push_back(nextRandom());
+            EXPECT_EQ(values, (std::vector<int32_t>{346, 130, 10982, 1090, 11656}));
+            // Scaled as r x n / 32768: 346 x 30 / 32768 = 0, 130 x 320 / 32768 = 1,
+            // 10982 x 3 / 32768 = 1.
+            seedRandom(1);
+            EXPECT_EQ(randomBelow(30), 0);
+            EXPECT_EQ(randomBelow(320), 1);
+            EXPECT_EQ(randomBelow(3), 1);
+            seedRandom(0xFFFFFFFFu);  // the state wraps modulo 2^32: -22695477 + 1 = 0xFEA5B1CC
+            EXPECT_EQ(nextRandom(), 0x7EA5);
+        });
+    }
 }
 
 TEST(Explosion, AtItsPlaceTheBurstEndsAfter211PassesOnABlackScreenOnePassATick) {
@@ -92,7 +98,7 @@ TEST(Explosion, AtItsPlaceTheBurstEndsAfter211PassesOnABlackScreenOnePassATick) 
     ASSERT_EQ(burst.frames.size(), 211u);
     EXPECT_GT(litPixels(burst.frames[209]), 0);  // the last particles are still up the pass before
     EXPECT_EQ(litPixels(burst.frames[210]), 0);
-    EXPECT_EQ(blocksInUse(), 0u);
+    EXPECT_EQ(burst.blocksLeft, 0u);
 }
 
 // Golden counts from a separate model of the burst written from the rules: with offsets floored
@@ -111,8 +117,8 @@ TEST(Explosion, OffsetsTruncateTowardZeroSoSlowParticlesLingerOnTheTopRowAndLeft
 }
 
 TEST(Explosion, ParticlesPastTheBlockDrawColourZero) {
-    static int lit;
-    runSceneFlow([] {
+    int lit = -1;
+    const FlowEnd end = runSceneFlow([&] {
         seedRandom(1);
         // A picture whose file held only its first row: the rest of the grid flies off unseen.
         PixelBlock firstRow{obtainBlock(burstWidth), burstWidth};
@@ -123,28 +129,27 @@ TEST(Explosion, ParticlesPastTheBlockDrawColourZero) {
         lit = litPixels(screenMemory());
     });
     EXPECT_EQ(lit, 0);
-    EXPECT_EQ(blocksInUse(), 0u);
+    EXPECT_EQ(end.blocksLeft, 0u);
 }
 
 TEST(Explosion, AMissingArrayIsReportedAndNothingIsKept) {
     for (uint32_t failing = 1; failing <= 6; ++failing) {
-        static uint8_t result;
-        failBlockRequest(failing);
-        runSceneFlow([] {
+        uint8_t result = 0;
+        const FlowEnd end = runSceneFlow([&] {
+            failBlockRequest(failing);
             result = prepareExplosion();
             releaseExplosion();
         });
-        failBlockRequest(0);
         EXPECT_EQ(result, 1) << "array " << failing;
-        EXPECT_EQ(blocksInUse(), 0u) << "array " << failing;
+        EXPECT_EQ(end.blocksLeft, 0u) << "array " << failing;
     }
 }
 
 TEST(Explosion, ArraysAreReleasedWhenTheProgramEndsInTheMiddleOfTheBurst) {
-    const int status = runSceneFlow([] {
-                           ASSERT_EQ(prepareExplosion(), 0);
-                           exitProgram(7);
-                       }).status;
-    EXPECT_EQ(status, 7);
-    EXPECT_EQ(blocksInUse(), 0u);
+    const FlowEnd end = runSceneFlow([] {
+        ASSERT_EQ(prepareExplosion(), 0);
+        exitProgram(7);
+    });
+    EXPECT_EQ(end.status, 7);
+    EXPECT_EQ(end.blocksLeft, 0u);
 }

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "machine/blocks.h"
+#include "scenes/floor/floor_rows.h"
 #include "support/scene_run.h"
 #include "support/temp_dir.h"
 #include "support/vek_bytes.h"
-#include "machine/blocks.h"
-#include "scenes/floor/floor_rows.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ TEST(FloorScene, LogoFirstThenTheMovingFloorThenEverythingFadesOut) {
     // The pass of the 32nd fade-out step draws nothing: the last frame is the one of tick 1682.
     EXPECT_TRUE(floorMatches(run.screen, expected.after(1682)));
     EXPECT_EQ(run.dac, Palette{});
-    EXPECT_EQ(blocksInUse(), 0u);
+    EXPECT_EQ(run.blocksLeft, 0u);
 }
 
 // A key is first looked at after the logo's fade-in; then before every pass.
@@ -190,15 +190,14 @@ TEST(FloorScene, FailuresEndTheProgramWithStatus255AfterBothPicturesAreLoaded) {
         TempDir dir;
         writePictures();
         if (c.missing != nullptr) std::filesystem::remove(c.missing);
-        failBlockRequest(c.failingBlock);
-        const uint32_t before = blockRequests();
-        const SceneRun run = runScene(runFloorScene);
-        const uint32_t requests = blockRequests() - before;
-        failBlockRequest(0);
+        const SceneRun run = runScene([&] {
+            failBlockRequest(c.failingBlock);
+            runFloorScene();
+        });
         EXPECT_EQ(run.status, 255) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
-        EXPECT_EQ(requests, c.requests) << c.name;
-        EXPECT_EQ(blocksInUse(), 0u) << c.name;
+        EXPECT_EQ(run.blockRequests, c.requests) << c.name;
+        EXPECT_EQ(run.blocksLeft, 0u) << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "show/random.h"
+#include "support/flow_run.h"
 
 namespace {
 
@@ -73,18 +74,21 @@ TEST(RingSprite, MovesAndTurnsAsTheRulesSay) {
         {"kick a1 b1: right 3", 32, sprite(150, 195, 20, 10, 0, 6, 1), 150, 198, 20, 10, 3, -3, 3},
         {"kick a2 b1: right 4", 64, sprite(150, 195, 20, 10, 0, 6, 1), 150, 199, 20, 10, 4, -2, 3},
     };
-    for (const MoveCase& c : cases) {
-        RingSprite s = c.before;
-        seedRandom(c.seed);
-        moveRingSprite(s);
-        EXPECT_EQ(drawsTaken(c.seed), c.draws) << c.name;
-        EXPECT_EQ(s.x, c.x) << c.name;
-        EXPECT_EQ(s.y, c.y) << c.name;
-        EXPECT_EQ(s.halfWidth, c.halfWidth) << c.name;
-        EXPECT_EQ(s.halfHeight, c.halfHeight) << c.name;
-        EXPECT_EQ(s.vx, c.vx) << c.name;
-        EXPECT_EQ(s.vy, c.vy) << c.name;
-        EXPECT_EQ(s.bouncing, c.before.bouncing) << c.name;
-        EXPECT_EQ(s.width, 64) << c.name;
-    }
+    // The random generator belongs to a run of the show.
+    runFlow([&] {
+        for (const MoveCase& c : cases) {
+            RingSprite s = c.before;
+            seedRandom(c.seed);
+            moveRingSprite(s);
+            EXPECT_EQ(drawsTaken(c.seed), c.draws) << c.name;
+            EXPECT_EQ(s.x, c.x) << c.name;
+            EXPECT_EQ(s.y, c.y) << c.name;
+            EXPECT_EQ(s.halfWidth, c.halfWidth) << c.name;
+            EXPECT_EQ(s.halfHeight, c.halfHeight) << c.name;
+            EXPECT_EQ(s.vx, c.vx) << c.name;
+            EXPECT_EQ(s.vy, c.vy) << c.name;
+            EXPECT_EQ(s.bouncing, c.before.bouncing) << c.name;
+            EXPECT_EQ(s.width, 64) << c.name;
+        }
+    });
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/scene_flow.h"
-#include "support/temp_dir.h"
-#include "support/vek_bytes.h"
 #include "machine/blocks.h"
 #include "machine/keyboard.h"
 #include "scenes/rings/ring_sprite.h"
+#include "support/scene_run.h"
+#include "support/temp_dir.h"
+#include "support/vek_bytes.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Seen {
     int16_t vy[ringSpriteCount] = {};
 };
 
-struct SceneRun {
+struct RingsRun {
     int status = 0;
     std::string err;
     uint32_t ticks = 0;  // the scene's length
@@ -44,13 +44,14 @@ struct SceneRun {
     RingSprite first;  // sprite 0 when the scene returned
 };
 
-SceneRun runScene(std::vector<ScriptedKey> keys = {}, std::time_t timeOfDay = 0) {
-    SceneRun run;
-    static uint32_t start;
+RingsRun runRings(std::vector<ScriptedKey> keys = {}, std::time_t timeOfDay = 0,
+                  uint32_t failingBlock = 0) {
+    RingsRun run;
+    uint32_t start = 0;
     HeadlessOptions options;
     options.keys = std::move(keys);
     options.timeOfDay = timeOfDay;
-    options.onTickFrame = [&run](const Display& display, uint32_t tick) {
+    options.onTickFrame = [&run, &start](const Display& display, uint32_t tick) {
         Seen& seen = run.seen[tick - start];
         seen.red = display.dac[3];
         for (int i = 0; i < ringSpriteCount; ++i) {
@@ -59,19 +60,19 @@ SceneRun runScene(std::vector<ScriptedKey> keys = {}, std::time_t timeOfDay = 0)
             seen.vy[i] = ringSprites()[i].vy;
         }
     };
-    const SceneFlowEnd end = runSceneFlow(
-        [&run] {
-            ringSprites() = {};  // as at program start
+    const FlowEnd end = runSceneFlow(
+        [&] {
+            failBlockRequest(failingBlock);
             start = frameCount();
             runRingsScene();
             run.ticks = frameCount() - start;
             run.keyLeft = keyPressed();
-            run.blocksLeft = blocksInUse();
             run.first = ringSprites()[0];
         },
         options);
     run.status = end.status;
     run.err = end.err;
+    run.blocksLeft = end.blocksLeft;
     return run;
 }
 
@@ -87,7 +88,7 @@ ScriptedKey keyAt(uint32_t tick) {
 TEST(RingsScene, FallsBouncesFallsAgainAndFadesOnTheTicksTheRulesGive) {
     TempDir dir;
     writeRingPictures();
-    const SceneRun run = runScene();
+    const RingsRun run = runRings();
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.ticks, 2235u);
     EXPECT_FALSE(run.keyLeft);
@@ -135,7 +136,7 @@ TEST(RingsScene, AKeyEndsTheSceneInEveryPhaseAndIsTaken) {
           // waits for the frame's palette step before it is seen.
           Case{"fading, with a palette step", 2200, 2200, 63 - 30},
           Case{"fading, between steps", 2201, 2202, 63 - 32}}) {
-        const SceneRun run = runScene({keyAt(c.keyTick)});
+        const RingsRun run = runRings({keyAt(c.keyTick)});
         EXPECT_EQ(run.status, 0) << c.phase;
         EXPECT_EQ(run.ticks, c.endTick) << c.phase;
         EXPECT_FALSE(run.keyLeft) << c.phase;
@@ -155,7 +156,7 @@ TEST(RingsScene, SeedsTheGeneratorWithTheTimeOfDay) {
         int16_t halfWidth, halfHeight, x, y;
     };
     for (const Case& c : {Case{820454400, 22, 30, 130, 177}, Case{12345, 24, 32, 106, 143}}) {
-        const SceneRun run = runScene({keyAt(0)}, c.timeOfDay);  // one frame: one move of 2 rows
+        const RingsRun run = runRings({keyAt(0)}, c.timeOfDay);  // one frame: one move of 2 rows
         EXPECT_EQ(run.first.halfWidth, c.halfWidth) << c.timeOfDay;
         EXPECT_EQ(run.first.halfHeight, c.halfHeight) << c.timeOfDay;
         EXPECT_EQ(run.first.x, c.x) << c.timeOfDay;
@@ -167,9 +168,7 @@ TEST(RingsScene, SeedsTheGeneratorWithTheTimeOfDay) {
 TEST(RingsScene, WithoutItsBackBufferTheProgramEndsWithStatus255) {
     TempDir dir;
     writeRingPictures();
-    failBlockRequest(1);
-    const SceneRun run = runScene();
-    failBlockRequest(0);
+    const RingsRun run = runRings({}, 0, 1);
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.err, "");
 }
@@ -179,10 +178,10 @@ TEST(RingsScene, AMissingRingPictureEndsTheProgramWithTheSystemReason) {
         TempDir dir;
         writeRingPictures();
         std::filesystem::remove(name);
-        const SceneRun run = runScene();
+        const RingsRun run = runRings();
         EXPECT_EQ(run.status, 255) << name;
         EXPECT_EQ(run.err, ": No such file or directory\n") << name;
-        EXPECT_EQ(blocksInUse(), 0u) << name;
+        EXPECT_EQ(run.blocksLeft, 0u) << name;
     }
 }
 
@@ -194,7 +193,7 @@ TEST(RingsScene, DamagedRingPicturesPlayWithoutReadingPastTheirPixels) {
     TempDir::write("frelk2.vek", vekBytes(8, 8, 10, 10, std::vector<uint8_t>(10, 2)));
     TempDir::write("FRELK3.VEK", vekBytes(0, 6, 6, 20, std::vector<uint8_t>(6, 3)));
     TempDir::write("frelk4.vek", vekBytes(40000, 1, 40000, 63, std::vector<uint8_t>(40000, 4)));
-    const SceneRun run = runScene({keyAt(1200)});
+    const RingsRun run = runRings({keyAt(1200)});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.ticks, 1200u);
     EXPECT_EQ(run.blocksLeft, 0u);

@@ -9,14 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
-#include "machine/blocks.h"
-#include "machine/frame_timer.h"
-#include "hosts/headless/headless_host.h"
-#include "machine/machine.h"
 #include "hosts/scanout.h"
-#include "machine/vga.h"
-#include "show/frame_clock.h"
+#include "support/flow_run.h"
+#include "support/temp_dir.h"
 #include "test_fonts.h"
 
 namespace {
@@ -31,6 +26,8 @@ struct ScrollRun {
     uint32_t endTick = 0;
     int keysWaiting = 0;
     VideoMode mode = VideoMode::text80x25;
+    std::unique_ptr<Display> display;  // as the run left it
+    size_t blocksLeft = 0;
 };
 
 // The scene as the show enters it: mode 12h, the clock ticking once a mode-12h frame. A test
@@ -38,34 +35,40 @@ struct ScrollRun {
 struct Entry {
     VideoMode mode = VideoMode::planar640x480;
     std::span<const uint8_t> text = scrollerText();
-    ScrollRun* run = nullptr;
+    uint32_t failingBlock = 0;
 };
 Entry entry;
 
+// `onTickFrame` sees every frame that follows a tick, with the ticks since the scroller began.
 ScrollRun runScroller(std::vector<ScriptedKey> keys = {},
                       std::function<void(const Display&, uint32_t)> onTickFrame = {}) {
     ScrollRun run;
-    entry.run = &run;
     HeadlessOptions options;
     options.keys = std::move(keys);
-    options.onTickFrame = std::move(onTickFrame);
-    HeadlessHost host(options);
-    resetFrameCount();
-    run.status = runMainFlow(host, [] {
-        setVideoMode(entry.mode);
-        timerStartFrameSync(frameLengthUnits(VideoMode::planar640x480), frameTick, nullptr,
-                            nullptr);
-        entry.run->startTick = frameCount();
-        EndScroller scroller;
-        scroller.text = entry.text;
-        loadScrollerFont(scroller);
-        scrollText(scroller);
-        freeScrollerFonts(scroller);
-        entry.run->endTick = frameCount();
-    });
-    run.err = host.err();
-    run.keysWaiting = machine().keys.count;
-    run.mode = machine().display.mode;
+    if (onTickFrame) {
+        options.onTickFrame = [&run, onTickFrame](const Display& display, uint32_t tick) {
+            onTickFrame(display, tick - run.startTick);
+        };
+    }
+    FlowEnd end = runFlow(
+        [&run] {
+            enterScene(entry.mode, VideoMode::planar640x480);
+            failBlockRequest(entry.failingBlock);
+            run.startTick = frameCount();
+            EndScroller scroller;
+            scroller.text = entry.text;
+            loadScrollerFont(scroller);
+            scrollText(scroller);
+            freeScrollerFonts(scroller);
+            run.endTick = frameCount();
+        },
+        std::move(options));
+    run.status = end.status;
+    run.err = end.err;
+    run.keysWaiting = end.keysWaiting;
+    run.mode = end.display->mode;
+    run.display = std::move(end.display);
+    run.blocksLeft = end.blocksLeft;
     entry = {};
     return run;
 }
@@ -139,8 +142,8 @@ TEST(EndScroller, RollsEveryRenderedRowUpTheScreenInOrderWithoutASeam) {
     std::vector<std::string> problems;
     int pauseFramesLit = 0;
     int lastFrame = 0;
-    const ScrollRun run = runScroller({}, [&](const Display& display, uint32_t tick) {
-        const int frame = int(tick - entry.run->startTick) - int(pauseTicks);
+    const ScrollRun run = runScroller({}, [&](const Display& display, uint32_t ticks) {
+        const int frame = int(ticks) - int(pauseTicks);
         lastFrame = frame;
         if (frame <= 0 || checked.count(frame)) scanOut(display, *shown);
         if (frame <= 0) pauseFramesLit += litPixels(*shown);
@@ -158,8 +161,8 @@ TEST(EndScroller, RollsEveryRenderedRowUpTheScreenInOrderWithoutASeam) {
     EXPECT_EQ(run.endTick - run.startTick, pauseTicks + shippedRows) << "61 black, then one a row";
     EXPECT_EQ(lastFrame, int(shippedRows));
     EXPECT_EQ(run.mode, VideoMode::planar640x480);
-    EXPECT_EQ(machine().display.attributePalette, attributeColours);
-    EXPECT_EQ(blocksInUse(), 0u);
+    EXPECT_EQ(run.display->attributePalette, attributeColours);
+    EXPECT_EQ(run.blocksLeft, 0u);
 }
 
 TEST(EndScroller, SendsFontPlaneThreeMinusKToDisplayPlaneK) {
@@ -171,7 +174,7 @@ TEST(EndScroller, SendsFontPlaneThreeMinusKToDisplayPlaneK) {
     const ScrollRun run = runScroller();
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.endTick - run.startTick, pauseTicks + textLineRows);
-    const Display& display = machine().display;
+    const Display& display = *run.display;
     for (int row = 0; row < textLineRows; ++row) {
         for (int k = 0; k < 4; ++k) {
             const uint8_t* line = &display.planes[size_t(k)][size_t(row) * 80];
@@ -220,7 +223,7 @@ TEST(EndScroller, AFontItCannotHoldEndsTheProgramWithStatus1BeforeTheModeSet) {
         {"no block for it",
          [&] {
              writeFile(font);
-             failBlockRequest(1);
+             entry.failingBlock = 1;
          }},
     };
     for (const Case& c : cases) {
@@ -228,11 +231,10 @@ TEST(EndScroller, AFontItCannotHoldEndsTheProgramWithStatus1BeforeTheModeSet) {
         c.prepare();
         entry.mode = VideoMode::chunky320x200;
         const ScrollRun run = runScroller();
-        failBlockRequest(0);
         EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_EQ(run.err, "") << c.what;
         EXPECT_EQ(run.mode, VideoMode::chunky320x200) << c.what;
-        EXPECT_EQ(blocksInUse(), 0u) << c.what;
+        EXPECT_EQ(run.blocksLeft, 0u) << c.what;
     }
 }
 

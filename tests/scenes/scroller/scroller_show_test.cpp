@@ -8,8 +8,8 @@
 
 #include "hosts/headless/frame_digest.h"
 #include "hosts/headless/headless_host.h"
-#include "machine/machine.h"
 #include "hosts/scanout.h"
+#include "machine/machine.h"
 #include "sequence/sequence.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "support/scene_run.h"
-#include "support/temp_dir.h"
-#include "support/vek_bytes.h"
 #include "machine/blocks.h"
 #include "prepared_torus.h"
 #include "scenes/torus/face_order.h"
 #include "scenes/torus/gouraud_fill.h"
+#include "support/scene_run.h"
+#include "support/temp_dir.h"
+#include "support/vek_bytes.h"
 
 namespace {
 
@@ -27,12 +27,14 @@ struct TorusRun {
 
 TorusRun runTorus(std::vector<ScriptedKey> keys = {}, uint32_t failing = 0) {
     TorusRun run;
-    failBlockRequest(failing);
-    run.scene = runScene(runTorusScene, std::move(keys), [&run](const Display& display, uint32_t) {
-        run.green.push_back(display.dac[topGreen]);
-    });
-    failBlockRequest(0);
-    run.blocksAfter = blocksInUse();
+    run.scene = runScene(
+        [failing] {
+            failBlockRequest(failing);
+            runTorusScene();
+        },
+        std::move(keys),
+        [&run](const Display& display, uint32_t) { run.green.push_back(display.dac[topGreen]); });
+    run.blocksAfter = run.scene.blocksLeft;
     return run;
 }
 

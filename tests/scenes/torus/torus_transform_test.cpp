@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "support/scene_flow.h"
 #include "prepared_torus.h"
 #include "show/frame_clock.h"
+#include "support/scene_run.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST(TorusAnimation, StepsOncePerFrameAndOnceMoreForEveryWholeFourTicks) {
 TEST(TorusAnimation, FollowsTheFrameClockAndPosesWithTheAnglesFromBefore) {
     std::vector<TorusAnimation> advanced;
     std::array<int32_t, 3> firstPose{};
-    const SceneFlowEnd end = runSceneFlow([&] {
+    const FlowEnd end = runSceneFlow([&] {
         PreparedTorus torus;
         TorusAnimation animation;
         animation.lastFrame = static_cast<int32_t>(frameCount());

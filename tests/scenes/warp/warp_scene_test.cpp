@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "machine/blocks.h"
+#include "scenes/warp/warp_frame.h"
 #include "support/scene_run.h"
 #include "support/temp_dir.h"
 #include "support/vek_bytes.h"
-#include "machine/blocks.h"
-#include "scenes/warp/warp_frame.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST(WarpScene, FadesInRunsItsTicksAndFadesOutDrawingOneFrameATick) {
     EXPECT_EQ(badFrames, 0);
     EXPECT_EQ(badBorders, 0);
     EXPECT_EQ(run.dac, Palette{});
-    EXPECT_EQ(blocksInUse(), 0u);
+    EXPECT_EQ(run.blocksLeft, 0u);
 }
 
 TEST(WarpScene, AKeyEndsTheSceneBeforeTheNextPassAndIsConsumed) {
@@ -152,7 +152,7 @@ TEST(WarpScene, AMissingTextureEndsTheProgramLikeAnyPictureOfTheShow) {
     const SceneRun run = runScene(runWarpScene);
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.err, ": No such file or directory\n");
-    EXPECT_EQ(blocksInUse(), 0u);
+    EXPECT_EQ(run.blocksLeft, 0u);
 }
 
 // An 8x8 picture: its 64 bytes are texels 0..63 of the first row, the rest of the grid reads as
