@@ -1,12 +1,10 @@
 // A picture in the show's palette-indexed form: what a .vek file holds.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
-// 256 entries of R, G, B, each 0..63 as the VGA DAC takes them.
-using Palette = std::array<uint8_t, 768>;
+#include "formats/palette.h"
 
 struct Picture {
     uint16_t width = 0;

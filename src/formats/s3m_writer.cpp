@@ -3,23 +3,18 @@
 #include <stdexcept>
 
 #include "formats/byte_output.h"
+#include "formats/s3m_layout.h"
 #include "formats/s3m_validation.h"
 
 namespace {
 
-constexpr size_t headerSize = 0x60;
 constexpr uint16_t trackerVersion = 0x1320;  // Scream Tracker 3.20
-constexpr uint16_t unsignedSamples = 2;
 // ST3.20 saves 16, 24 or 32 here; players use the value to tell ST3's files from ModPlug's.
 constexpr uint8_t ultraClickRemoval = 16;
-constexpr uint8_t panTablePresent = 0xFC;
 constexpr uint8_t stereo = 0x80;
 constexpr uint8_t unusedChannel = 0xFF;
 constexpr uint8_t panSet = 0x20;
 constexpr uint8_t orderEnd = 0xFF;
-constexpr uint8_t sampleTypeEmpty = 0;
-constexpr uint8_t sampleTypePcm = 1;
-constexpr uint8_t sampleLooped = 1;
 // ST3 with the Sound Blaster driver saves Int:Gp 1 for every sample that has data.
 constexpr uint16_t soundBlasterGp = 1;
 
@@ -52,31 +47,31 @@ uint16_t paragraphOf(size_t offset) {
 void appendHeader(std::vector<uint8_t>& bytes, const S3mSong& song, uint16_t orderCount) {
     appendFixedText(bytes, song.name, 28);
     appendU8(bytes, 0x1A);
-    appendU8(bytes, 0x10);  // file type: ST3 module
+    appendU8(bytes, s3mModuleType);
     appendU16(bytes, 0);
     appendU16(bytes, orderCount);
     appendU16(bytes, static_cast<uint16_t>(song.samples.size()));
     appendU16(bytes, static_cast<uint16_t>(song.patterns.size()));
     appendU16(bytes, 0);  // flags
     appendU16(bytes, trackerVersion);
-    appendU16(bytes, unsignedSamples);
+    appendU16(bytes, s3mUnsignedSamples);
     appendFixedText(bytes, "SCRM", 4);
     appendU8(bytes, song.globalVolume);
     appendU8(bytes, song.initialSpeed);
     appendU8(bytes, song.initialTempo);
     appendU8(bytes, static_cast<uint8_t>(song.masterVolume | stereo));
     appendU8(bytes, ultraClickRemoval);
-    appendU8(bytes, panTablePresent);
+    appendU8(bytes, s3mPanTablePresent);
     bytes.insert(bytes.end(), 8, 0);
     appendU16(bytes, 0);  // special: no song message
     const std::array<uint8_t, 32> settings = channelSettings(song.channelPans);
     bytes.insert(bytes.end(), settings.begin(), settings.end());
 }
 
-// Writes the 0x50-byte header with a zero memseg; the caller patches it once the data is placed.
+// Writes the instrument's header with a zero memseg; the caller patches it once the data is placed.
 void appendSampleHeader(std::vector<uint8_t>& bytes, const S3mSample& sample) {
     const bool hasData = !sample.data.empty();
-    appendU8(bytes, hasData ? sampleTypePcm : sampleTypeEmpty);
+    appendU8(bytes, hasData ? s3mSampleInstrument : s3mEmptyInstrument);
     bytes.insert(bytes.end(), 12, 0);  // DOS file name
     appendU8(bytes, 0);
     appendU16(bytes, 0);
@@ -86,7 +81,7 @@ void appendSampleHeader(std::vector<uint8_t>& bytes, const S3mSample& sample) {
     appendU8(bytes, sample.volume);
     appendU8(bytes, 0);
     appendU8(bytes, 0);  // not packed
-    appendU8(bytes, sample.loop ? sampleLooped : 0);
+    appendU8(bytes, sample.loop ? s3mLooped : 0);
     appendU32(bytes, sample.c2Spd);
     appendU32(bytes, 0);
     appendU16(bytes, hasData ? soundBlasterGp : 0);
@@ -135,7 +130,7 @@ std::vector<uint8_t> encodeS3m(const S3mSong& song) {
     std::vector<uint8_t> bytes;
     appendHeader(bytes, song, static_cast<uint16_t>(orderCount));
     bytes.insert(bytes.end(), song.orders.begin(), song.orders.end());
-    bytes.resize(headerSize + orderCount, orderEnd);
+    bytes.resize(s3mHeaderBytes + orderCount, orderEnd);
     const size_t samplePointers = bytes.size();
     bytes.resize(bytes.size() + 2 * song.samples.size(), 0);
     const size_t patternPointers = bytes.size();
@@ -164,8 +159,9 @@ std::vector<uint8_t> encodeS3m(const S3mSong& song) {
         if (sample.data.empty()) continue;
         padToParagraph(bytes);
         const size_t memseg = bytes.size() / 16;
-        bytes[sampleHeaders[i] + 0x0D] = static_cast<uint8_t>(memseg >> 16);
-        putU16(bytes, sampleHeaders[i] + 0x0E, static_cast<uint16_t>(memseg & 0xFFFF));
+        bytes[sampleHeaders[i] + s3mMemSegOffset] = static_cast<uint8_t>(memseg >> 16);
+        putU16(bytes, sampleHeaders[i] + s3mMemSegOffset + 1,
+               static_cast<uint16_t>(memseg & 0xFFFF));
         bytes.insert(bytes.end(), sample.data.begin(), sample.data.end());
         if (bytes.size() >= s3mMaxFileSize) break;
     }

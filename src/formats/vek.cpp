@@ -4,14 +4,11 @@
 #include <stdexcept>
 
 #include "formats/byte_output.h"
+#include "formats/little_endian.h"
 
 namespace {
 
 constexpr uint32_t maxPixels = 0xFFFF;
-
-uint16_t readU16(std::span<const uint8_t> bytes, size_t offset) {
-    return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
 
 void checkPalette(const Palette& palette) {
     if (std::any_of(palette.begin(), palette.end(), [](uint8_t c) { return c > 63; })) {
@@ -52,14 +49,19 @@ void writeVek(const std::string& path, const Picture& picture) {
     writeVek(path, picture.width, picture.height, picture.palette, picture.pixels);
 }
 
+VekHeader parseVekHeader(const uint8_t* bytes) {
+    return {readU16(bytes), readU16(bytes + 2), readU16(bytes + 4)};
+}
+
 Picture decodeVek(std::span<const uint8_t> bytes) {
     if (bytes.size() < vekPixelsOffset) {
         throw std::invalid_argument("vek: file too short for header and palette");
     }
     Picture picture;
-    picture.width = readU16(bytes, 0);
-    picture.height = readU16(bytes, 2);
-    const uint16_t size = readU16(bytes, 4);
+    const VekHeader header = parseVekHeader(bytes.data());
+    picture.width = header.width;
+    picture.height = header.height;
+    const uint16_t size = header.pixelCount;
     if (uint32_t{picture.width} * picture.height != size || size == 0) {
         throw std::invalid_argument("vek: pixel count " + std::to_string(size) + " is not " +
                                     std::to_string(picture.width) + "x" +
@@ -70,7 +72,6 @@ Picture decodeVek(std::span<const uint8_t> bytes) {
     }
     std::copy_n(bytes.begin() + vekHeaderSize, picture.palette.size(), picture.palette.begin());
     checkPalette(picture.palette);
-    picture.pixels.assign(bytes.begin() + vekPixelsOffset,
-                          bytes.begin() + vekPixelsOffset + size);
+    picture.pixels.assign(bytes.begin() + vekPixelsOffset, bytes.begin() + vekPixelsOffset + size);
     return picture;
 }

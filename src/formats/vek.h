@@ -12,6 +12,15 @@
 inline constexpr size_t vekHeaderSize = 6;
 inline constexpr size_t vekPixelsOffset = vekHeaderSize + 768;
 
+struct VekHeader {
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t pixelCount = 0;  // what the file says it holds; the show trusts it, decodeVek checks
+};
+
+// The first vekHeaderSize bytes of a file.
+VekHeader parseVekHeader(const uint8_t* bytes);
+
 // Throws std::invalid_argument when the picture cannot be stored: an empty or larger than
 // 65535-pixel picture (the count field is 16 bits), a pixel count that is not width x height, or
 // a palette component above 63.

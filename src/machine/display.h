@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "formats/palette.h"
+
 enum class VideoMode : uint8_t { text80x25 = 0x03, planar640x480 = 0x12, chunky320x200 = 0x13 };
 
 inline constexpr int screenWidth = 320;
@@ -15,8 +17,6 @@ inline constexpr int screenBytes = screenWidth * screenHeight;
 // Mode 13h display memory, and any back buffer of the same shape: row-major palette indices.
 using Screen = std::array<uint8_t, screenBytes>;
 
-// 256 DAC entries of red, green, blue; each component is a 6-bit intensity (0..63).
-using Palette = std::array<uint8_t, 768>;
 
 inline constexpr int planeBytes = 65536;  // one 64 KiB bank per plane in mode 12h
 inline constexpr int planarBytesPerLine = 80;

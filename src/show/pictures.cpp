@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/vek.h"
 #include "machine/files.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
@@ -16,23 +17,20 @@ namespace {
 // asking for gigabytes.
 constexpr uint32_t maxPixelBlock = 16u << 20;
 
-uint16_t readLittle16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
 // Empty with errno set when a read fails or no block can be had. A file that ends early is no
 // failure: what it lacks, header included, reads as zeros.
 PixelBlock readPicture(std::FILE* file, uint16_t& width, uint16_t& height, Palette& palette,
                        PictureUse use) {
-    uint8_t header[6] = {};
+    uint8_t header[vekHeaderSize] = {};
     palette.fill(0);
     if (std::fread(header, 1, sizeof header, file) == sizeof header) {
         std::fread(palette.data(), 1, palette.size(), file);
     }
     if (std::ferror(file)) return {};
-    width = readLittle16(header);
-    height = readLittle16(header + 2);
-    const uint16_t size = readLittle16(header + 4);
+    const VekHeader fields = parseVekHeader(header);
+    width = fields.width;
+    height = fields.height;
+    const uint16_t size = fields.pixelCount;
 
     // A placed picture is read by its width and height; a full-screen one only as its first
     // 64000 bytes, so its header's width and height ask for nothing.

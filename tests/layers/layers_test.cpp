@@ -58,7 +58,7 @@ bool isProjectInclude(std::string_view path) {
 }
 
 // The folder of the source tree an include names: "machine/kit/music.h" is in src/machine/kit/,
-// "font/dff_font.h" in tools/font/.
+// "formats/dff.h" in tools/font/.
 std::string folderOf(std::string_view include) {
     const std::string folder(include.substr(0, include.rfind('/') + 1));
     for (std::string_view tool : {"data/", "font/", "vektool/"}) {

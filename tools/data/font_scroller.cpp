@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "data/show_font.h"
-#include "font/dff_font.h"
+#include "formats/dff.h"
 #include "font/scroller_font.h"
 
 std::vector<uint8_t> encodeScrollerFont() {

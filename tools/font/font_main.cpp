@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "font/dff_font.h"
+#include "formats/dff.h"
 #include "font/scroller_font.h"
 #include "formats/byte_output.h"
 #include "formats/command_line.h"

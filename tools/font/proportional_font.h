@@ -5,7 +5,7 @@
 #include <string>
 
 #include "font/bitmap_font.h"
-#include "font/dff_font.h"
+#include "formats/dff.h"
 
 // Each glyph is trimmed to the columns and rows of its ink, and one blank column is kept after
 // the ink so letters set side by side do not touch; a glyph without ink (the space) keeps half the

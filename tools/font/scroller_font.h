@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "font/dff_font.h"
+#include "formats/dff.h"
 
 // The scroller's text uses the codes from the space (20h) to "z" (7Ah).
 inline constexpr uint16_t scrollerFirstCode = 0x20;

@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
+#include "formats/little_endian.h"
+
 namespace {
-
-uint16_t readU16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-constexpr size_t firstCodeOffset = 0x46;
-constexpr size_t glyphCountOffset = 0x4A;
-constexpr size_t planeCountOffset = 0x4C;
 
 // Header fields by their file offset.
 uint16_t headerField(const FontSlot& font, size_t fileOffset) {
@@ -24,11 +18,11 @@ FontSlot slotFromFile(std::span<const uint8_t> block) {
         std::copy_n(header.begin(), std::min(header.size(), fontHeaderBytes), slot.header.begin());
     }
     // A file too short for its header still occupies the slot, with no glyphs.
-    const size_t recordsStart = std::min(block.size(), glyphRecordsOffset);
-    const size_t recordsInFile = (block.size() - recordsStart) / glyphRecordBytes;
+    const size_t recordsStart = std::min(block.size(), dffHeaderBytes);
+    const size_t recordsInFile = (block.size() - recordsStart) / dffRecordBytes;
     const size_t records = std::min<size_t>(glyphCount(slot), recordsInFile);
-    slot.glyphRecords = block.subspan(recordsStart, records * glyphRecordBytes);
-    const size_t bitmapStart = glyphRecordsOffset + glyphRecordBytes * glyphCount(slot);
+    slot.glyphRecords = block.subspan(recordsStart, records * dffRecordBytes);
+    const size_t bitmapStart = dffHeaderBytes + dffRecordBytes * glyphCount(slot);
     slot.bitmapArea = block.subspan(std::min(block.size(), bitmapStart));
     return slot;
 }
@@ -36,13 +30,13 @@ FontSlot slotFromFile(std::span<const uint8_t> block) {
 }  // namespace
 
 uint16_t firstCode(const FontSlot& font) {
-    return headerField(font, firstCodeOffset);
+    return headerField(font, dffFirstCodeOffset);
 }
 uint16_t glyphCount(const FontSlot& font) {
-    return headerField(font, glyphCountOffset);
+    return headerField(font, dffGlyphCountOffset);
 }
 uint16_t planeCount(const FontSlot& font) {
-    return headerField(font, planeCountOffset);
+    return headerField(font, dffPlaneCountOffset);
 }
 
 uint8_t registerFont(FontTable& table, std::span<const uint8_t> block) {
@@ -70,14 +64,9 @@ void selectFont(FontTable& table, uint8_t number) {
 
 GlyphRow glyphRow(const FontSlot& font, uint8_t code, uint8_t row, uint8_t plane) {
     const int32_t index = int32_t{code} - static_cast<int16_t>(firstCode(font));
-    if (index < 0 || size_t(index) >= font.glyphRecords.size() / glyphRecordBytes) return {};
-    const uint8_t* record = &font.glyphRecords[size_t(index) * glyphRecordBytes];
-    const uint8_t width = record[0];
-    const uint8_t bytesPerRow = record[1];
-    const uint8_t firstRow = record[2];
-    const uint8_t lastRow = record[3];
-    const uint8_t planeSize = record[5];
-    const uint16_t bitmapOffset = readU16(record + 6);
+    if (index < 0 || size_t(index) >= font.glyphRecords.size() / dffRecordBytes) return {};
+    const auto [width, bytesPerRow, firstRow, lastRow, planeSize, bitmapOffset] =
+        readDffRecord(&font.glyphRecords[size_t(index) * dffRecordBytes]);
     if (width == 0 || plane >= planeCount(font) || row < firstRow || row > lastRow) {
         return {width, nullptr};
     }

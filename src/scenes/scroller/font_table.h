@@ -1,13 +1,6 @@
-// The scroller's fonts: font files read whole into a block, registered in 16 slots.
-//
-// A font file ("nf5.dff"), little-endian, every offset 16-bit from the start of the file:
-//   0x46 firstCode, 0x4A glyphCount, 0x4C planeCount (1..4); the rest of 0x00-0x4F is not read.
-//   0x50: glyphCount glyph records of 8 bytes, one per code from firstCode on.
-//   0x50 + 8 x glyphCount: the bitmap area.
-// A glyph record: width, bytesPerRow, firstRow, lastRow (the rows 0..31 of a text line it covers),
-// an unused byte, planeSize, bitmapOffset (u16, from the start of the bitmap area). Plane p of a
-// glyph starts at bitmapOffset + p x planeSize and holds its rows firstRow..lastRow one after
-// another, bytesPerRow bytes each, the leftmost pixel in bit 7.
+// The scroller's fonts: font files ("nf5.dff", formats/dff.h) read whole into a block,
+// registered in 16 slots. Of the header the show reads only the first code and the glyph and
+// plane counts.
 #pragma once
 
 #include <array>
@@ -15,11 +8,12 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/dff.h"
+
 inline constexpr int fontSlotCount = 16;
-inline constexpr size_t fontHeaderOffset = 0x42;
+// A slot keeps the 16 bytes from the end of the description on.
+inline constexpr size_t fontHeaderOffset = dffDescriptionBytes;
 inline constexpr size_t fontHeaderBytes = 16;
-inline constexpr size_t glyphRecordsOffset = 0x50;
-inline constexpr size_t glyphRecordBytes = 8;
 // Drawn blank for codes the font has no record for.
 inline constexpr uint8_t missingGlyphWidth = 16;
 

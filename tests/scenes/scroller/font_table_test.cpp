@@ -20,7 +20,7 @@ void putU16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value) {
     bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-constexpr size_t recordB = glyphRecordsOffset + glyphRecordBytes;  // the record of "B"
+constexpr size_t recordB = dffHeaderBytes + dffRecordBytes;  // the record of "B"
 
 struct Drawn {
     int width;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "font/dff_font.h"
+#include "formats/dff.h"
 #include "font/proportional_font.h"
 #include "font/scroller_font.h"
 #include "scenes/scroller/font_table.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "font/dff_font.h"
+#include "formats/dff.h"
 #include "scenes/scroller/text_renderer.h"
 
 using PixelRow = std::array<uint8_t, textRowBytes>;

@@ -3,9 +3,10 @@
 // Little-endian. Bytes 0x00-0x41 hold a free description. Header words: 0x42 line height,
 // 0x44 widest glyph, 0x46 first code, 0x48 last code, 0x4A glyph count, 0x4C plane count,
 // 0x4E bitmap area size; the show reads only the first code and the glyph and plane counts.
-// Then one 8-byte record per code: width, bytes per row, first row, last row, 0, plane size,
-// bitmap offset (16-bit, from the start of the bitmap area that follows the records). A glyph's
-// bitmap is its planes one after the other, each its rows first to last, bit 7 leftmost.
+// Then one 8-byte record per code: width, bytes per row, first row, last row (the rows 0..31 of
+// a text line the glyph covers), 0, plane size, bitmap offset (16-bit, from the start of the
+// bitmap area that follows the records). A glyph's bitmap is its planes one after the other,
+// each its rows first to last, bytes per row bytes a row, bit 7 leftmost.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,27 @@ inline constexpr size_t dffDescriptionBytes = 0x42;
 inline constexpr size_t dffMaxFileBytes = 65535;
 inline constexpr int dffMaxLineHeight = 32;
 inline constexpr int dffMaxPlanes = 4;
+
+inline constexpr size_t dffLineHeightOffset = 0x42;
+inline constexpr size_t dffWidestOffset = 0x44;
+inline constexpr size_t dffFirstCodeOffset = 0x46;
+inline constexpr size_t dffLastCodeOffset = 0x48;
+inline constexpr size_t dffGlyphCountOffset = 0x4A;
+inline constexpr size_t dffPlaneCountOffset = 0x4C;
+inline constexpr size_t dffBitmapBytesOffset = 0x4E;
+
+// One glyph record as the file holds it.
+struct DffRecord {
+    uint8_t width = 0;
+    uint8_t bytesPerRow = 0;
+    uint8_t firstRow = 0;
+    uint8_t lastRow = 0;
+    uint8_t planeSize = 0;
+    uint16_t bitmapOffset = 0;
+};
+
+// The dffRecordBytes bytes at `record`.
+DffRecord readDffRecord(const uint8_t* record);
 
 struct DffGlyph {
     uint8_t width = 0;  // advance in pixels before the text's letter spacing

@@ -1,10 +1,11 @@
-#include "font/dff_font.h"
+#include "formats/dff.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 #include "formats/byte_output.h"
+#include "formats/little_endian.h"
 
 namespace {
 
@@ -42,10 +43,14 @@ void checkFont(const DffFont& font) {
 }
 
 uint16_t readU16(std::span<const uint8_t> file, size_t offset) {
-    return static_cast<uint16_t>(file[offset] | file[offset + 1] << 8);
+    return ::readU16(&file[offset]);
 }
 
 }  // namespace
+
+DffRecord readDffRecord(const uint8_t* record) {
+    return {record[0], record[1], record[2], record[3], record[5], readU16(record + 6)};
+}
 
 std::vector<uint8_t> encodeDff(const DffFont& font) {
     checkFont(font);
@@ -101,15 +106,16 @@ std::string describeDff(std::span<const uint8_t> file) {
     for (auto it = file.begin(); it != descriptionEnd; ++it) {
         description += *it >= 0x20 && *it < 0x7F ? static_cast<char>(*it) : '.';
     }
-    const uint16_t firstCode = readU16(file, 0x46);
-    const uint16_t glyphCount = readU16(file, 0x4A);
-    const uint16_t planeCount = readU16(file, 0x4C);
+    const uint16_t firstCode = readU16(file, dffFirstCodeOffset);
+    const uint16_t glyphCount = readU16(file, dffGlyphCountOffset);
+    const uint16_t planeCount = readU16(file, dffPlaneCountOffset);
     const size_t bitmapArea = dffHeaderBytes + dffRecordBytes * glyphCount;
     std::snprintf(line, sizeof line,
                   "description \"%s\"\nline height %u, widest glyph %u, first code %02X, last code "
                   "%02X\nglyphs %u, planes %u, bitmap area of %u bytes at %04zX\n",
-                  description.c_str(), readU16(file, 0x42), readU16(file, 0x44), firstCode,
-                  readU16(file, 0x48), glyphCount, planeCount, readU16(file, 0x4E), bitmapArea);
+                  description.c_str(), readU16(file, dffLineHeightOffset),
+                  readU16(file, dffWidestOffset), firstCode, readU16(file, dffLastCodeOffset),
+                  glyphCount, planeCount, readU16(file, dffBitmapBytesOffset), bitmapArea);
     text += line;
     text += "code      width  bytes/row  rows   plane size  offset\n";
     for (size_t index = 0; index < glyphCount; ++index) {
@@ -121,17 +127,14 @@ std::string describeDff(std::span<const uint8_t> file) {
             text += line;
             continue;
         }
-        const uint8_t width = file[record];
-        const uint8_t bytesPerRow = file[record + 1];
-        const uint8_t firstRow = file[record + 2];
-        const uint8_t lastRow = file[record + 3];
-        const uint8_t planeSize = file[record + 5];
-        const uint16_t offset = readU16(file, record + 6);
-        const size_t end = bitmapArea + offset + size_t(planeSize) * planeCount;
+        const DffRecord glyph = readDffRecord(&file[record]);
+        const size_t end = bitmapArea + glyph.bitmapOffset + size_t(glyph.planeSize) * planeCount;
         char rows[16] = "none";
-        if (firstRow <= lastRow) std::snprintf(rows, sizeof rows, "%u-%u", firstRow, lastRow);
+        if (glyph.firstRow <= glyph.lastRow) {
+            std::snprintf(rows, sizeof rows, "%u-%u", glyph.firstRow, glyph.lastRow);
+        }
         std::snprintf(line, sizeof line, "%02X '%c'   %5u  %9u  %-5s  %10u  %04X%s\n", code, shown,
-                      width, bytesPerRow, rows, planeSize, offset,
+                      glyph.width, glyph.bytesPerRow, rows, glyph.planeSize, glyph.bitmapOffset,
                       end > file.size() ? "  bitmap outside the file" : "");
         text += line;
     }
