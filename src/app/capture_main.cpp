@@ -18,7 +18,7 @@
 #include "app/capture_session.h"
 #include "app/contact_sheet.h"
 #include "app/stop_signals.h"
-#include "hosts/headless/png_file.h"
+#include "formats/png.h"
 #include "machine/machine.h"
 #include "sequence/sequence.h"
 
@@ -79,7 +79,7 @@ bool writeContactSheet(const CaptureOptions& options, const std::vector<ScenePer
         return std::all_of(cell.picture.pixels.begin(), cell.picture.pixels.end(),
                            [](uint32_t pixel) { return pixel == 0; });
     });
-    if (writePng(sheet, composeContactSheet(cells))) return true;
+    if (writePng(sheet, rgbaImage(composeContactSheet(cells)), false)) return true;
     error = sheet.error;
     return false;
 }

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <set>
 
+#include "formats/png.h"
 #include "hosts/headless/frame_digest.h"
-#include "hosts/headless/png_file.h"
 #include "machine/machine.h"
 
 namespace {
@@ -37,8 +37,10 @@ void snapshot(CaptureSession& session, const Display& display, const char* name)
     RgbImage aspect = aspectCanvas(session.frame->mode);
     scaleSharp(native, aspect);
     const std::string base = session.options.pngDirectory + "/" + name;
-    if (session.error.empty()) writePng(base + ".png", native, session.error);
-    if (session.error.empty()) writePng(base + "-4x3.png", aspect, session.error);
+    if (session.error.empty()) writePng(base + ".png", rgbaImage(native), false, session.error);
+    if (session.error.empty()) {
+        writePng(base + "-4x3.png", rgbaImage(aspect), false, session.error);
+    }
 }
 
 const char* currentScene(const CaptureSession& session) {

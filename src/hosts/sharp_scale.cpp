@@ -120,3 +120,13 @@ void scaleSharp(const RgbImage& source, RgbImage& target) {
     target.pixels.resize(size_t(target.width) * target.height);
     scaleSharp(scaler, source.pixels.data(), target.pixels.data());
 }
+
+RgbaImage rgbaImage(const RgbImage& image) {
+    RgbaImage result{uint32_t(image.width), uint32_t(image.height), {}};
+    result.rgba.reserve(image.pixels.size() * 4);
+    for (const uint32_t pixel : image.pixels) {
+        result.rgba.insert(result.rgba.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8),
+                                               uint8_t(pixel), uint8_t{255}});
+    }
+    return result;
+}

@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/png.h"
+
 struct RgbImage {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;  // 0xRRGGBB, row-major
 };
+
+// The same picture, opaque, as the PNG writer takes it.
+RgbaImage rgbaImage(const RgbImage& image);
 
 // Precomputed sampling positions for one source size and one target size, so that scaling a
 // stream of frames allocates nothing and does no division per pixel.

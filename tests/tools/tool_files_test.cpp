@@ -16,14 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "formats/png.h"
+#include "formats/vek.h"
 #include "support/file_checks.h"
 #include "support/program.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
-#include "formats/vek.h"
-#include "vektool/png_file.h"
 
 namespace {
+
+void writeImage(const std::string& path, const RgbaImage& image, bool withAlpha) {
+    std::string error;
+    ASSERT_TRUE(writePng(path, image, withAlpha, error)) << error;
+}
 
 const std::string vektoolPath = FRELK_BINARY_DIR "/tools/vektool/vektool";
 const std::string fontTool = FRELK_BINARY_DIR "/tools/font/frelk-font";
@@ -39,7 +44,7 @@ void writeInputs() {
     Palette palette{};
     palette.fill(21);
     writeVek("in.vek", 4, 2, palette, std::vector<uint8_t>{0, 1, 1, 2, 2, 2, 7, 0});
-    writePng("in.png", RgbaImage{2, 2, std::vector<uint8_t>(16, 200)}, false);
+    writeImage("in.png", RgbaImage{2, 2, std::vector<uint8_t>(16, 200)}, false);
 }
 
 // What stands at the output path before the tool runs. "full" is a node of the kernel's device
@@ -185,7 +190,8 @@ TEST(ToolInput, WhatIsNotARegularFileIsRefusedUnread) {
         {{vektoolPath, "info", "fifo"}, "fifo: not a regular file"},
         {{vektoolPath, "topng", "fifo", "out.png"}, "fifo: not a regular file"},
         {{vektoolPath, "frompng", "fifo", "out.vek"}, "fifo: not a regular file"},
-        {{vektoolPath, "frompng", "in.png", "out.vek", "--fixed", "fifo"}, "fifo: not a regular file"},
+        {{vektoolPath, "frompng", "in.png", "out.vek", "--fixed", "fifo"},
+         "fifo: not a regular file"},
         {{vektoolPath, "sheet", "out.png", "--font", "fifo", "in.vek"}, "fifo: not a regular file"},
     };
     for (const Case& c : cases) {

@@ -9,14 +9,26 @@
 #include <set>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "formats/png.h"
 #include "formats/vek.h"
+#include "support/temp_dir.h"
 #include "vektool/colour_reduction.h"
 #include "vektool/picture_conversion.h"
-#include "vektool/png_file.h"
 #include "vektool/vek_file.h"
 
 namespace {
+
+void writeImage(const std::string& path, const RgbaImage& image, bool withAlpha) {
+    std::string error;
+    ASSERT_TRUE(writePng(path, image, withAlpha, error)) << error;
+}
+
+RgbaImage readImage(const std::string& path) {
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(readPng(path, image, error)) << error;
+    return image;
+}
 
 const std::string vektoolPath = std::string(FRELK_BINARY_DIR) + "/tools/vektool/vektool";
 
@@ -77,10 +89,10 @@ std::set<uint8_t> entriesOf(const Picture& picture) {
 TEST(Vektool, PngToVekToPngGivesTheSamePictureForAtMost256Colours) {
     TempDir dir;
     const RgbaImage original = exactColourImage();
-    writePng("in.png", original, false);
+    writeImage("in.png", original, false);
     ASSERT_EQ(runVektool("frompng in.png picture.vek"), 0);
     ASSERT_EQ(runVektool("topng picture.vek out.png"), 0);
-    EXPECT_EQ(readPng("out.png").rgba, original.rgba);
+    EXPECT_EQ(readImage("out.png").rgba, original.rgba);
     const Picture picture = readVekFile("picture.vek");
     EXPECT_EQ(entriesOf(picture).size(), 256u);
 
@@ -91,11 +103,11 @@ TEST(Vektool, PngToVekToPngGivesTheSamePictureForAtMost256Colours) {
         if ((i * 97) % 256 >= 200 || i < 32) setPixel(sprite, i % 32, i / 32, 0, 0, 0, 0);
     }
     for (uint32_t x = 0; x < 32; ++x) setPixel(sprite, x, 1, 0, 0, 0, 255);  // opaque black
-    writePng("sprite.png", sprite, true);
+    writeImage("sprite.png", sprite, true);
     for (const char* dither : {"none", "ordered", "fs"}) {
         ASSERT_EQ(runVektool(std::string("frompng sprite.png sprite.vek --dither ") + dither), 0);
         ASSERT_EQ(runVektool("topng sprite.vek sprite-out.png --transparent-zero"), 0);
-        EXPECT_EQ(readPng("sprite-out.png").rgba, sprite.rgba) << dither;
+        EXPECT_EQ(readImage("sprite-out.png").rgba, sprite.rgba) << dither;
     }
     const Picture spritePicture = readVekFile("sprite.vek");
     for (uint32_t i = 0; i < 32 * 24; ++i) {
@@ -180,14 +192,14 @@ TEST(Vektool, DrawsOnlyWithTheGivenRangeAndKeepsFixedEntries) {
 
     // Through the command line, with the palette taken from a .vek file.
     TempDir dir;
-    writePng("logo.png", gradient, false);
+    writeImage("logo.png", gradient, false);
     writeVek("floor.vek", 1, 1, base, std::vector<uint8_t>{0});
     ASSERT_EQ(runVektool("frompng logo.png logo.vek --range 200-255 --fixed floor.vek:0-199"), 0);
     EXPECT_EQ(readVekFile("logo.vek").pixels, logoPicture.pixels);
     // A range with nothing left to draw with, once entry 0 is taken by see-through pixels.
     RgbaImage hole = blankImage(1, 1);
     setPixel(hole, 0, 0, 0, 0, 0, 0);
-    writePng("hole.png", hole, true);
+    writeImage("hole.png", hole, true);
     std::string output;
     EXPECT_EQ(runVektool("frompng hole.png hole.vek --range 0-0", &output), 1);
     EXPECT_NE(output.find("no palette entry"), std::string::npos) << output;
@@ -250,7 +262,7 @@ TEST(Vektool, ContactSheetShowsEveryPictureInItsCell) {
     writeVek("a.vek", 10, 10, palette, std::vector<uint8_t>(100, 1));
     writeVek("b.vek", 320, 200, palette, std::vector<uint8_t>(64000, 1));
     ASSERT_EQ(runVektool("sheet sheet.png --columns 2 a.vek b.vek"), 0);
-    const RgbaImage sheet = readPng("sheet.png");
+    const RgbaImage sheet = readImage("sheet.png");
     EXPECT_GE(sheet.width, 640u);
     const auto redAt = [&sheet](uint32_t x, uint32_t y) {
         const uint8_t* at = &sheet.rgba[(size_t{y} * sheet.width + x) * 4];

@@ -11,9 +11,9 @@
 
 #include "app/capture_options.h"
 #include "app/contact_sheet.h"
+#include "formats/png.h"
 #include "hosts/headless/frame_digest.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/headless/png_file.h"
 #include "machine/machine.h"
 #include "sequence/sequence.h"
 
@@ -65,7 +65,8 @@ GoldenRun playAgainst(const std::vector<std::string>& args, const std::vector<st
             run.first = {tick, scene, expected, line};
             std::string pngError;
             const std::string name = "tick-" + std::to_string(tick) + "-actual.png";
-            EXPECT_TRUE(writePng((failures / name).string(), frameImage(*frame), pngError))
+            EXPECT_TRUE(writePng((failures / name).string(), rgbaImage(frameImage(*frame)), false,
+                                 pngError))
                 << pngError;
         }
         run.digest.push_back(std::move(line));

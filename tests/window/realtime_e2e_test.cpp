@@ -19,9 +19,9 @@
 #include <thread>
 
 #include "child_process.h"
-#include "music_alignment.h"
+#include "formats/png.h"
 #include "hosts/audio_timeline.h"
-#include "hosts/headless/png_file.h"
+#include "music_alignment.h"
 #include "show_reference.h"
 #include "sound_reference.h"
 #include "sound_server.h"
@@ -341,7 +341,7 @@ TEST(RealTimeShow, PictureAndMusicStayTogetherOnABusyMachineAndThroughStops) {
         if (!grab.offset) {
             std::string ignored;
             writePng(prefix + "-unmatched-" + std::to_string(unplaced++) + ".png",
-                     grab.grab->pixels, ignored);
+                     rgbaImage(grab.grab->pixels), false, ignored);
             continue;
         }
         ++offsets[*grab.offset];

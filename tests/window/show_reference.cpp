@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "hosts/headless/headless_host.h"
-#include "machine/machine.h"
 #include "hosts/scanout.h"
+#include "machine/machine.h"
 #include "sequence/sequence.h"
 
 namespace {

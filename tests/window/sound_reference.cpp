@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "machine/machine.h"
 #include "hosts/scanout.h"
+#include "machine/machine.h"
 #include "sequence/sequence.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "child_process.h"
-#include "hosts/headless/png_file.h"
+#include "formats/png.h"
 #include "show_reference.h"
 #include "x_session.h"
 
@@ -160,7 +160,8 @@ public:
             std::this_thread::sleep_for(100ms);
         } while (Clock::now() < deadline && !process_.waitFor(0ms));
         std::string ignored;
-        if (last.width > 0) writePng(snapshotPrefix_ + "-" + label + ".png", last, ignored);
+        if (last.width > 0)
+            writePng(snapshotPrefix_ + "-" + label + ".png", rgbaImage(last), false, ignored);
         return match;
     }
 
@@ -294,11 +295,11 @@ TEST_F(WindowedShow, EndingSignalsEndTheShowAtOnce) {
 // Where no display can be reached there is nothing to show: a message and a status of its own.
 TEST(WindowlessShow, EndsWithStatus2AndSaysWhy) {
     const std::string err = std::string(FRELK_BINARY_DIR) + "/e2e-nowindow.err";
-    ChildProcess run(ChildOptions{.args = {FRELKFEST_PATH},
-                                  .environment = {"DISPLAY=", "WAYLAND_DISPLAY=",
-                                                  "SDL_VIDEODRIVER=", withoutLeakCheck()},
-                                  .directory = FRELK_DATA_DIR,
-                                  .errorPath = err});
+    ChildProcess run(ChildOptions{
+        .args = {FRELKFEST_PATH},
+        .environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", withoutLeakCheck()},
+        .directory = FRELK_DATA_DIR,
+        .errorPath = err});
     const std::optional<int> status = run.waitFor(30s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 2);

@@ -7,7 +7,7 @@
 
 #include "font/bitmap_font.h"
 #include "formats/picture.h"
-#include "vektool/png_file.h"
+#include "formats/png.h"
 
 struct SheetPicture {
     std::string caption;

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "formats/picture.h"
-#include "vektool/png_file.h"
+#include "formats/png.h"
 
 enum class Dither : uint8_t { none, ordered, floydSteinberg };
 

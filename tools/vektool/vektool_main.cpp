@@ -12,13 +12,26 @@
 
 #include "font/bitmap_font.h"
 #include "formats/command_line.h"
+#include "formats/png.h"
 #include "formats/vek.h"
 #include "vektool/contact_sheet.h"
 #include "vektool/picture_conversion.h"
-#include "vektool/png_file.h"
 #include "vektool/vek_file.h"
 
 namespace {
+
+// Failures end the tool from main, with the path and the reason, as for every file.
+RgbaImage readImage(const std::string& path) {
+    RgbaImage image;
+    std::string error;
+    if (!readPng(path, image, error)) throw std::runtime_error(error);
+    return image;
+}
+
+void writeImage(const std::string& path, const RgbaImage& image, bool withAlpha) {
+    std::string error;
+    if (!writePng(path, image, withAlpha, error)) throw std::runtime_error(error);
+}
 
 constexpr const char* usageText =
     "usage: vektool frompng IN.png OUT.vek [--dither none|ordered|fs] [--range FIRST-LAST]\n"
@@ -127,7 +140,7 @@ int fromPng(Arguments& args) {
             fail(Arguments::unknownOption(args.next("")));
         }
     }
-    writeVek(output, convertToPicture(readPng(input), options));
+    writeVek(output, convertToPicture(readImage(input), options));
     return 0;
 }
 
@@ -136,7 +149,7 @@ int toPng(Arguments& args) {
     const std::string output = args.nextFile("OUT.png");
     const bool zeroTransparent = args.takeOption("--transparent-zero");
     if (!args.done()) fail(Arguments::unknownOption(args.next("")));
-    writePng(output, pictureToImage(readVekFile(input), zeroTransparent), zeroTransparent);
+    writeImage(output, pictureToImage(readVekFile(input), zeroTransparent), zeroTransparent);
     return 0;
 }
 
@@ -170,7 +183,7 @@ int sheet(Arguments& args) {
     }
     if (pictures.empty()) fail("missing FILE.vek");
     const CellFont font = readBitmapFont(fontPath, 0x20, 0x7E);
-    writePng(output, makeContactSheet(pictures, font, columns), false);
+    writeImage(output, makeContactSheet(pictures, font, columns), false);
     return 0;
 }
 
