@@ -79,7 +79,7 @@ bool writeContactSheet(const CaptureOptions& options, const std::vector<ScenePer
         return std::all_of(cell.picture.pixels.begin(), cell.picture.pixels.end(),
                            [](uint32_t pixel) { return pixel == 0; });
     });
-    if (writePng(sheet, rgbaImage(composeContactSheet(cells)), false)) return true;
+    if (writePng(sheet, composeContactSheet(cells), false)) return true;
     error = sheet.error;
     return false;
 }

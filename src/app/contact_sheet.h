@@ -1,4 +1,5 @@
-// One picture with a frame of every part of the show, each labelled with the part's name.
+// The capture's contact sheet: a frame of every part of the show, each scaled to 4:3 and
+// labelled with the part's name (the sheet itself is formats/contact_sheet.h).
 #pragma once
 
 #include <string>
@@ -19,4 +20,4 @@ inline constexpr int contactLabelHeight = 20;
 
 // The frame as the monitor shows it, at its native size.
 RgbImage frameImage(const IndexedFrame& frame);
-RgbImage composeContactSheet(const std::vector<ContactCell>& cells);
+RgbaImage composeContactSheet(const std::vector<ContactCell>& cells);
