@@ -122,8 +122,8 @@ TEST(RealtimeHost, OffersItsSoundDeviceAndRunsFurtherAheadWithSound) {
     EXPECT_STREQ(output.name(), "Eager");
     CountingSource source;
     ASSERT_TRUE(output.open(AudioFormat{44100, 2, 16}, source));
-    // A buffer of 8192 frames (185.8 ms), no latency, and 60 ms for the show thread's wake-ups.
-    EXPECT_EQ(parts.host.lead(), 185'759'637 + 60'000'000);
+    // A buffer of 8192 frames (185.8 ms), no latency, and 160 ms for the show thread's wake-ups.
+    EXPECT_EQ(parts.host.lead(), 185'759'637 + 160'000'000);
     output.close();
     EXPECT_EQ(parts.host.lead(), 50'000'000);
 }
@@ -152,8 +152,8 @@ TEST(ThreadedRealtimeHost, TheDeviceHearsExactlyWhatTheMainFlowMixed) {
         ASSERT_EQ(sample, expected++ % 30000 + 1);
     }
     // The show never ran more than its lead ahead of what the device had taken: 128 ms of buffer
-    // and 60 ms for the show thread's wake-ups.
-    EXPECT_EQ(leadWhileOpen, 188'000'000);
+    // and 160 ms for the show thread's wake-ups.
+    EXPECT_EQ(leadWhileOpen, 288'000'000);
     EXPECT_GE(expected, mixed - audioFramesAt(leadWhileOpen, 8000));
 }
 

@@ -19,9 +19,9 @@ using Nanos = int64_t;
 
 class FrameQueue {
 public:
-    // Frames that can wait at once: more than the show ever runs ahead (about a third of a
-    // second with sound, 25 frames at 70 Hz). When it is full the oldest waiting frame gives way.
-    static constexpr size_t capacity = 32;
+    // Frames that can wait at once: more than the show ever runs ahead (about 0.45 s with sound,
+    // 32 frames at 70 Hz). When it is full the oldest waiting frame gives way.
+    static constexpr size_t capacity = 48;
 
     FrameQueue();
 

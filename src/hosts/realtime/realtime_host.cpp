@@ -11,8 +11,10 @@ namespace {
 // this long are never seen.
 constexpr Nanos wallLead = 50'000'000;
 // With sound, the show stays ahead of the device by a buffer being played, one being taken and
-// this much more for late wake-ups of its own thread.
-constexpr Nanos soundMargin = 60'000'000;
+// this much more for late wake-ups of its own thread. The device takes a whole buffer at once, so
+// this is all the lateness the show's thread may have: on two cores kept busy by other work, it
+// has been woken 60 to 150 ms late.
+constexpr Nanos soundMargin = 160'000'000;
 // A wait looks at the clock again after this long at most (the clock may hold, waiting for the
 // device), and never sooner than this.
 constexpr Nanos longestNap = 100'000'000;
