@@ -5,7 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +31,7 @@ const std::vector<Layer>& layers() {
         {"src/hosts/realtime/",
          {"src/hosts/realtime/", "src/hosts/", "src/machine/*", "src/formats/*"}},
         {"src/hosts/sdl/",
-         {"src/hosts/sdl/", "src/hosts/realtime/", "src/hosts/", "src/machine/*",
-          "src/formats/*"}},
+         {"src/hosts/sdl/", "src/hosts/realtime/", "src/hosts/", "src/machine/*", "src/formats/*"}},
         {"src/hosts/web/",
          {"src/hosts/web/", "src/hosts/realtime/", "src/hosts/headless/", "src/hosts/",
           "src/machine/*", "src/formats/*"}},
@@ -41,8 +40,8 @@ const std::vector<Layer>& layers() {
         {"src/sequence/",
          {"src/sequence/", "src/scenes/*", "src/show/", "src/machine/*", "src/formats/*"}},
         {"src/app/",
-         {"src/app/", "src/sequence/", "src/scenes/*", "src/show/", "src/hosts/*",
-          "src/machine/*", "src/formats/*"}},
+         {"src/app/", "src/sequence/", "src/scenes/*", "src/show/", "src/hosts/*", "src/machine/*",
+          "src/formats/*"}},
         {"tools/", {"tools/*", "src/formats/*"}},
     };
     return table;
@@ -93,8 +92,21 @@ bool allowed(std::string_view file, std::string_view include) {
     return false;
 }
 
+// The file a line includes with quotes (`#include "x/y.h"`, spaces allowed around the #), or
+// nothing.
+std::optional<std::string> quotedInclude(const std::string& line) {
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"') return std::nullopt;
+    const size_t end = line.find('"', at + 1);
+    if (end == std::string::npos) return std::nullopt;
+    return line.substr(at + 1, end - at - 1);
+}
+
 std::vector<std::string> wrongWayIncludes(const std::filesystem::path& root) {
-    static const std::regex include(R"(^\s*#\s*include\s*\"([^\"]+)\")");
     std::vector<std::string> wrong;
     for (std::string_view top : {"src", "tools"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / top)) {
@@ -104,11 +116,9 @@ std::vector<std::string> wrongWayIncludes(const std::filesystem::path& root) {
             std::ifstream stream(entry.path());
             std::string line;
             for (int number = 1; std::getline(stream, line); ++number) {
-                std::smatch match;
-                if (!std::regex_search(line, match, include)) continue;
-                const std::string included = match[1];
-                if (isProjectInclude(included) && !allowed(file, included)) {
-                    wrong.push_back(file + ":" + std::to_string(number) + " includes " + included);
+                const std::optional<std::string> included = quotedInclude(line);
+                if (included && isProjectInclude(*included) && !allowed(file, *included)) {
+                    wrong.push_back(file + ":" + std::to_string(number) + " includes " + *included);
                 }
             }
         }
