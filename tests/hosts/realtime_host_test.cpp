@@ -196,3 +196,34 @@ TEST(ThreadedRealtimeHost, QuitEndsAShowThatWaitsForAKey) {
     show.join();
     EXPECT_EQ(status, 130);
 }
+
+// A host with one thread for everything (a web page) does its work in the naps: here the naps
+// are where the keys arrive, and then where the quit comes from. Nothing else ends these waits.
+TEST(RealtimeHost, OnOneThreadTheNapsBringTheKeysAndTheQuit) {
+    FrameQueue frames;
+    KeyHandover keys;
+    MediaClock clock;
+    std::vector<uint8_t> arriving = {scan::escape, scan::down, scan::enter};
+    bool quitting = false;
+    int naps = 0;
+    RealtimeHost* self = nullptr;
+    RealtimeHost host(frames, keys, clock, nullptr, nullptr, [&](Nanos) {
+        ++naps;
+        if (quitting) {
+            self->requestQuit(130);
+        } else if (!arriving.empty()) {
+            keys.push({arriving.back(), 0});
+            arriving.pop_back();
+        }
+    });
+    self = &host;
+    keysRead.clear();
+    EXPECT_EQ(runMainFlow(host, readThreeKeys), 0);
+    ASSERT_EQ(keysRead.size(), 3u);
+    EXPECT_EQ(keysRead[0].scanCode, scan::enter);
+    EXPECT_EQ(keysRead[2].scanCode, scan::escape);
+    EXPECT_GE(naps, 3);
+
+    quitting = true;
+    EXPECT_EQ(runMainFlow(host, waitForAKeyForever), 130);
+}

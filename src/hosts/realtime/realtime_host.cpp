@@ -29,12 +29,13 @@ Nanos wallNow() {
 }
 
 RealtimeHost::RealtimeHost(FrameQueue& frames, KeyHandover& keys, MediaClock& clock,
-                           SoundDevice* device, std::function<void()> frameWaiting)
+                           SoundDevice* device, std::function<void()> frameWaiting, Nap nap)
     : frames_(frames),
       keys_(keys),
       clock_(clock),
       device_(device),
-      frameWaiting_(std::move(frameWaiting)) {}
+      frameWaiting_(std::move(frameWaiting)),
+      nap_(std::move(nap)) {}
 
 void RealtimeHost::requestQuit(int status) {
     {
@@ -89,6 +90,10 @@ bool RealtimeHost::waitForClock(Nanos time) {
 }
 
 bool RealtimeHost::sleepUntilWall(Nanos wall) {
+    if (nap_) {
+        nap_(wall);
+        return !quitRequested();
+    }
     const std::chrono::steady_clock::time_point until{std::chrono::nanoseconds(wall)};
     std::unique_lock lock(quitMutex_);
     return !quitRequested_.wait_until(lock, until, [this] { return quitStatus_.has_value(); });

@@ -26,10 +26,16 @@ Nanos wallNow();
 
 class RealtimeHost final : public Host {
 public:
+    // How the show passes the time until a wall time: a host with a thread of its own for the
+    // show sleeps (the default); a host with one thread for everything (a web page) presents
+    // frames and takes events meanwhile, and gives the thread back to the browser.
+    using Nap = std::function<void(Nanos wall)>;
+
     // `device` (may be null: no sound output) is offered to the set-up. `frameWaiting` is called
-    // on the show thread when a frame arrives in an empty queue.
+    // on the show thread when a frame arrives in an empty queue. `nap`, when given, replaces
+    // sleeping; a quit requested meanwhile still ends the wait.
     RealtimeHost(FrameQueue& frames, KeyHandover& keys, MediaClock& clock, SoundDevice* device,
-                 std::function<void()> frameWaiting);
+                 std::function<void()> frameWaiting, Nap nap = nullptr);
 
     // Any thread: the run ends with `status` at the show thread's next sync point, and a wait in
     // progress ends early for it. The first request's status is kept.
@@ -75,6 +81,7 @@ private:
     MediaClock& clock_;
     SoundDevice* device_;
     std::function<void()> frameWaiting_;
+    Nap nap_;
     Nanos now_ = 0;
 
     Output output_{*this};
