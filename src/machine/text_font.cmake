@@ -1,5 +1,10 @@
 # Renders the code page 437 text font from Unifont (Debian package xfonts-unifont) into a C++ table
 # in the build tree. The generator runs on the build machine; sets FRELK_TEXT_FONT_SOURCE.
+if(EMSCRIPTEN)
+  # The web build takes the table a native build rendered (web/web.cmake).
+  set(FRELK_TEXT_FONT_SOURCE ${FRELK_NATIVE_TEXT_FONT})
+  return()
+endif()
 set(FRELK_TEXT_FONT_FILE /usr/share/fonts/X11/misc/unifont.pcf.gz
     CACHE FILEPATH "Unifont PCF file the text-mode font is rendered from")
 if(NOT EXISTS ${FRELK_TEXT_FONT_FILE})
