@@ -4,13 +4,15 @@
 
 namespace {
 
+// JavaScript inside: clang-format would split its operators.
+// clang-format off
 // The page's canvas at its current size on the screen, in device pixels; resizing it clears it.
 EM_JS(void, fitCanvas, (int* width, int* height), {
     const canvas = Module['screenCanvas'];
     const ratio = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(canvas.clientWidth * ratio));
     const h = Math.max(1, Math.round(canvas.clientHeight * ratio));
-    if (canvas.width != = w || canvas.height != = h) {
+    if (canvas.width !== w || canvas.height !== h) {
         canvas.width = w;
         canvas.height = h;
     }
@@ -21,11 +23,11 @@ EM_JS(void, fitCanvas, (int* width, int* height), {
 // Copies RGBA pixels straight from the module's memory: no per-pixel work in JavaScript.
 EM_JS(void, putPicture, (const uint32_t* pixels, int x, int y, int width, int height), {
     const canvas = Module['screenCanvas'];
-    if (!Module['screenContext'])
-        Module['screenContext'] = canvas.getContext('2d', {alpha : false});
+    if (!Module['screenContext']) Module['screenContext'] = canvas.getContext('2d', {alpha: false});
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     Module['screenContext'].putImageData(new ImageData(bytes, width, height), x, y);
 });
+// clang-format on
 
 // The canvas takes bytes red, green, blue, alpha: a little-endian word 0xAABBGGRR. The scaler
 // treats red and blue alike, so swapping them before scaling gives the same picture.

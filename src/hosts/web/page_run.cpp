@@ -19,6 +19,8 @@
 
 namespace {
 
+// JavaScript inside: clang-format would split its operators.
+// clang-format off
 // What the page learns of a run (web/index.html): each frame put on the canvas with its tick,
 // each part of the show as it begins, a hold and whether it lasts.
 EM_JS(void, tellFrameShown, (uint32_t tick), {
@@ -32,6 +34,7 @@ EM_JS(void, tellHeld, (uint32_t tick), {
     if (Module['onHold']) Module['onHold'](tick >>> 0);
 });
 EM_JS(int, stillHeld, (), { return Module['held'] ? 1 : 0; });
+// clang-format on
 
 // Without a frame due the page still looks at its events this often; a hold looks at the page.
 constexpr Nanos longestNap = 50'000'000;
