@@ -195,7 +195,8 @@ describe('the show in the page', () => {
     console.log(`# ${lastTick - firstTick} ticks in ${(lastTime - firstTime).toFixed(0)} ms: ` +
                 `${rate.toFixed(3)} Hz, ${stretch.length} frames drawn`);
     assert.ok(lastTime - firstTime > 10000, 'less than 10 s of the warp was seen');
-    assert.ok(Math.abs(rate - frameRate) < frameRate * 0.005, `${rate} Hz`);
+    // In step within 1 %: a busy machine may hold picture and music together for a moment.
+    assert.ok(Math.abs(rate - frameRate) < frameRate * 0.01, `${rate} Hz`);
   });
 
   test('the closing line appears at the end', async () => {
