@@ -61,7 +61,7 @@ private:
         Nanos time = 0;
         uint32_t tick = 0;
     };
-    // More than the show ever runs ahead of the canvas: half a second at 70 Hz.
+    // More than the show ever runs ahead of the canvas: 64 ticks are 0.9 s at 70 Hz.
     std::array<Entry, 64> entries_{};
     size_t next_ = 0;
 };
