@@ -22,7 +22,11 @@ add_source_entry() {
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   shopt -s nullglob
   local deb822=(/etc/apt/sources.list.d/*.sources)
-  local oneline=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list)
+  # /etc/apt/sources.list itself is absent where every source is in sources.list.d.
+  local oneline=()
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$list" ] && oneline+=("$list")
+  done
   shopt -u nullglob
   local entries=""
   if [ ${#deb822[@]} -gt 0 ]; then
