@@ -197,12 +197,14 @@ uint8_t expandDacComponent(uint8_t component) {
     return static_cast<uint8_t>(((component & 0x3F) * 255 + 31) / 63);
 }
 
-void frameToRgb(const IndexedFrame& frame, uint32_t* rgb) {
+void frameToRgb(const IndexedFrame& frame, uint32_t* rgb, RedByte red) {
+    const int redShift = red == RedByte::high ? 16 : 0;
     std::array<uint32_t, 256> colours{};
     for (int entry = 0; entry < 256; ++entry) {
-        colours[entry] = static_cast<uint32_t>(expandDacComponent(frame.dac[entry * 3])) << 16 |
-                         static_cast<uint32_t>(expandDacComponent(frame.dac[entry * 3 + 1])) << 8 |
-                         expandDacComponent(frame.dac[entry * 3 + 2]);
+        colours[entry] =
+            static_cast<uint32_t>(expandDacComponent(frame.dac[entry * 3])) << redShift |
+            static_cast<uint32_t>(expandDacComponent(frame.dac[entry * 3 + 1])) << 8 |
+            static_cast<uint32_t>(expandDacComponent(frame.dac[entry * 3 + 2])) << (16 - redShift);
     }
     const int pixelCount = frame.width * frame.height;
     for (int pixel = 0; pixel < pixelCount; ++pixel) {

@@ -24,5 +24,10 @@ void scanOut(const Display& display, IndexedFrame& frame);
 // 6-bit DAC component to 8-bit: (c * 255 + 31) / 63.
 uint8_t expandDacComponent(uint8_t component);
 
-// 0xRRGGBB per pixel, width * height entries.
-void frameToRgb(const IndexedFrame& frame, uint32_t* rgb);
+// Where red goes in the 32-bit pixels frameToRgb writes: the high byte (0xRRGGBB, the window and
+// PNGs), or the low byte (0xBBGGRR: a canvas, whose bytes are red, green, blue, alpha). The
+// order is settled in the 256-entry colour table, never per pixel.
+enum class RedByte : uint8_t { high, low };
+
+// One pixel per entry, width * height entries; the top byte is zero.
+void frameToRgb(const IndexedFrame& frame, uint32_t* rgb, RedByte red = RedByte::high);

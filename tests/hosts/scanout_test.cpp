@@ -371,6 +371,10 @@ TEST(FrameToRgb, ExpandsSixBitComponents) {
     EXPECT_EQ(rgb[1], 0xAA5500u);
     EXPECT_EQ(rgb[319], 0x4100FFu);  // 10h expands to 41h
     EXPECT_EQ(rgb[320 * 200 - 1], 0x000000u);
+    // For a canvas, red in the low byte.
+    frameToRgb(*frame, rgb.data(), RedByte::low);
+    EXPECT_EQ(rgb[1], 0x0055AAu);
+    EXPECT_EQ(rgb[319], 0xFF0041u);
 }
 
 }  // namespace

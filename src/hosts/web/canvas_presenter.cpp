@@ -29,12 +29,6 @@ EM_JS(void, putPicture, (const uint32_t* pixels, int x, int y, int width, int he
 });
 // clang-format on
 
-// The canvas takes bytes red, green, blue, alpha: a little-endian word 0xAABBGGRR. The scaler
-// treats red and blue alike, so swapping them before scaling gives the same picture.
-uint32_t canvasOrder(uint32_t rgb) {
-    return (rgb & 0x00FF00) | ((rgb >> 16) & 0xFF) | ((rgb & 0xFF) << 16);
-}
-
 constexpr uint32_t opaque = 0xFF000000;
 
 }  // namespace
@@ -42,9 +36,9 @@ constexpr uint32_t opaque = 0xFF000000;
 CanvasPresenter::CanvasPresenter() : frame_(size_t(maxFrameWidth) * maxFrameHeight) {}
 
 void CanvasPresenter::show(const IndexedFrame& frame) {
-    frameToRgb(frame, frame_.data());
-    const size_t count = size_t(frame.width) * frame.height;
-    for (size_t i = 0; i < count; ++i) frame_[i] = canvasOrder(frame_[i]);
+    // The canvas takes bytes red, green, blue, alpha: a little-endian word 0xAABBGGRR. The scaler
+    // treats red and blue alike, so the picture is the same as the window's.
+    frameToRgb(frame, frame_.data(), RedByte::low);
     frameSize_ = {frame.width, frame.height};
     fitCanvas(&canvasSize_.width, &canvasSize_.height);
     draw();
