@@ -24,7 +24,7 @@ struct SteadyDevice {
         return start + pull * bufferTime + jitter * pattern[pull % 8] / 5;
     }
     void pull(int64_t pull) {
-        clock.consumed(frames, buffer, pullTime(pull));
+        clock.consumed(frames, buffer, 0, pullTime(pull));
         frames += buffer;
     }
 };
@@ -113,12 +113,73 @@ TEST(MediaClock, AStoppedProcessDelaysTheClockAndNeverMakesItRace) {
                 1000);
 }
 
+// Reads the clock every 5 ms from `from` until `to`, as the window would between pulls, and
+// checks each reading against the moment of the stream heard at that wall time.
+void expectHeard(MediaClock& clock, Nanos from, Nanos to, Nanos streamStartHeard, Nanos tolerance) {
+    for (Nanos at = from; at < to; at += 5 * ms) {
+        ASSERT_NEAR(clock.now(at), at - streamStartHeard, tolerance) << at / ms;
+    }
+}
+
+TEST(MediaClock, ALatePullTheDeviceCouldPlayThroughBarelyMovesTheClock) {
+    MediaClock clock;
+    const Nanos latency = 100 * ms;  // sound queued in the device when it pulls
+    clock.followSound(0, rate, latency, 0);
+    SteadyDevice device{clock};
+    for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+    // The device thread is woken 70 ms late once, on a busy machine: the sound plays on.
+    device.start += 70 * ms;
+    device.pull(20);
+    device.start -= 70 * ms;
+    expectHeard(clock, device.pullTime(20) + 70 * ms, device.pullTime(21), latency, 6 * ms);
+    for (int64_t pull = 21; pull < 30; ++pull) {
+        device.pull(pull);
+        expectHeard(clock, device.pullTime(pull), device.pullTime(pull + 1), latency, 6 * ms);
+    }
+}
+
+TEST(MediaClock, TheDeviceFillingItsQueueAfterAStopNeverPutsTheClockAhead) {
+    MediaClock clock;
+    const Nanos latency = 100 * ms;
+    clock.followSound(0, rate, latency, 0);
+    SteadyDevice device{clock};
+    for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+    // Three seconds stopped; then the device takes two buffers at once to fill its queue, and
+    // the first of them is heard `latency` after it was taken.
+    const Nanos resumed = device.pullTime(20) + 3000 * ms;
+    device.start = resumed - 20 * bufferTime;
+    const Nanos streamStartHeard = device.start + latency;
+    device.pull(20);
+    device.start -= bufferTime - 1 * ms;
+    device.pull(21);
+    device.start += bufferTime - 1 * ms;
+    expectHeard(clock, resumed + 1 * ms, device.pullTime(22), streamStartHeard, 1 * ms);
+    for (int64_t pull = 22; pull < 30; ++pull) {
+        device.pull(pull);
+        expectHeard(clock, device.pullTime(pull), device.pullTime(pull + 1), streamStartHeard,
+                    1 * ms);
+    }
+}
+
+TEST(MediaClock, SilenceWhereTheStreamRanDryDelaysTheClockByJustThatLong) {
+    MediaClock clock;
+    clock.followSound(0, rate, 0, 0);
+    SteadyDevice device{clock};
+    for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+    constexpr int64_t silence = rate / 50;  // 20 ms
+    clock.consumed(device.frames, buffer - silence, silence, device.pullTime(20));
+    device.frames += buffer - silence;
+    for (int64_t pull = 21; pull < 25; ++pull) device.pull(pull);
+    const Nanos at = device.pullTime(24) + 10 * ms;
+    EXPECT_NEAR(clock.now(at), at - 20 * ms, 1 * ms);
+}
+
 TEST(MediaClock, ADryRingStopsTheClockWhereTheSoundStopped) {
     MediaClock clock;
     clock.followSound(0, rate, 0, 0);
-    clock.consumed(0, buffer, 0);
-    clock.consumed(buffer, buffer / 2, bufferTime);  // only half a buffer was there
-    clock.consumed(buffer + buffer / 2, 0, 2 * bufferTime);
+    clock.consumed(0, buffer, 0, 0);
+    clock.consumed(buffer, buffer / 2, buffer / 2, bufferTime);  // only half a buffer was there
+    clock.consumed(buffer + buffer / 2, 0, buffer, 2 * bufferTime);
     EXPECT_EQ(clock.now(3 * bufferTime), buffer * 3 / 2 * 1'000'000'000 / rate);
 }
 

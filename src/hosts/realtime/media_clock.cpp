@@ -10,9 +10,11 @@ namespace {
 // look again this often.
 constexpr Nanos unknownWait = 2'000'000;
 
-// Each pull moves the estimate an eighth of the way to what it saw: the device's scheduling
-// jitter (a few milliseconds) averages out over about a second.
-constexpr Nanos smoothing = 8;
+// The estimate is the average of the pulls since the sound (re)started, and once there are this
+// many, each pull moves it this fraction of the way to what it saw: the sound server's timer and
+// the device's scheduling jitter the pulls by ten milliseconds and more, which averages out over
+// about a second.
+constexpr int smoothing = 8;
 
 }  // namespace
 
@@ -107,15 +109,32 @@ void MediaClock::followWall(Nanos wall) {
     wallOrigin_ = wall - last_;
 }
 
-void MediaClock::consumed(int64_t first, int64_t frames, Nanos wall) {
+void MediaClock::consumed(int64_t first, int64_t frames, int64_t silence, Nanos wall) {
     const Nanos observed = wall - audioTimeOf(first, rate_);
     const bool pulled = pulled_.load(std::memory_order_relaxed);
     Nanos offset = offset_.load(std::memory_order_relaxed);
-    if (!pulled || std::abs(observed - offset) > jumpThreshold) {
+    // A pull sooner than half a buffer after the one before is the device filling its queue
+    // (after it started, or ran dry): it says nothing of when the sound is heard. A pull later
+    // than the device had sound queued for means it did run dry: the sound starts again from
+    // there, and the first pull after its queue is full again shows when. A pull late by less moves
+    // the estimate by no more than a jitter's worth: the device played on from what it had queued.
+    const Nanos late = observed - offset;
+    const bool refill =
+        wall - lastPull_.load(std::memory_order_relaxed) < audioTimeOf(frames + silence, rate_) / 2;
+    if (!pulled || late > std::max(latency_, jumpThreshold)) {
         offset = observed;
-    } else {
-        offset += (observed - offset) / smoothing;
+        averaged_ = 0;
+    } else if (!refill) {
+        if (averaged_ == 0 || late < -jumpThreshold) {
+            offset = observed;
+            averaged_ = 1;
+        } else {
+            averaged_ = std::min(averaged_ + 1, smoothing);
+            offset += std::clamp(late, -jumpThreshold, jumpThreshold) / averaged_;
+        }
     }
+    // The silence is played before the next frame of the stream, which is heard that much later.
+    offset += audioTimeOf(silence, rate_);
     const uint32_t sequence = sequence_.load(std::memory_order_relaxed);
     sequence_.store(sequence + 1, std::memory_order_relaxed);
     lastPull_.store(wall, std::memory_order_release);

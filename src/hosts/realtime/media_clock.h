@@ -39,12 +39,15 @@ public:
     // From `wall` on, follow the wall clock again, from the present reading.
     void followWall(Nanos wall);
 
-    // Sound device thread: at `wall` the device took stream frames [first, first + frames). Between
-    // followSound and followWall only; never waits.
-    void consumed(int64_t first, int64_t frames, Nanos wall);
+    // Sound device thread: at `wall` the device took stream frames [first, first + frames) and,
+    // where the stream ran dry, `silence` frames of silence after them. Between followSound and
+    // followWall only; never waits.
+    void consumed(int64_t first, int64_t frames, int64_t silence, Nanos wall);
 
-    // A pull's moment jitters by the device's scheduling; a change larger than this is a real
-    // jump (a gap, a stopped process) and the clock starts from the new moment at once.
+    // A pull's moment jitters by the sound server's timer and the device thread's scheduling; a
+    // pull earlier than expected by more than this is a real jump (the sound started sooner than
+    // thought after a gap) and the clock starts from it at once. A late pull is only a jump when
+    // it is later than the latency: until then the device still had sound queued and played on.
     static constexpr Nanos jumpThreshold = 40'000'000;
     // Neither a reader nor the device looked at the clock for this long: the process was stopped
     // (or starved). What the device played meanwhile is unknown until it pulls again, so the
@@ -81,4 +84,5 @@ private:
     std::atomic<Nanos> offset_{0};
     std::atomic<int64_t> delivered_{0};
     std::atomic<Nanos> lastPull_{0};
+    int averaged_ = 0;  // pulls in the estimate since the sound (re)started; the device's alone
 };

@@ -153,5 +153,6 @@ void RealtimeHost::Output::close() {
 void RealtimeHost::Feed::mix(int16_t* samples, size_t frames) {
     int64_t first = 0;
     const size_t taken = host.ring_.read(samples, frames, first);
-    host.clock_.consumed(first, static_cast<int64_t>(taken), wallNow());
+    host.clock_.consumed(first, static_cast<int64_t>(taken), static_cast<int64_t>(frames - taken),
+                         wallNow());
 }
