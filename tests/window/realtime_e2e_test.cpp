@@ -345,6 +345,11 @@ TEST(RealTimeShow, PictureAndMusicStayTogetherOnABusyMachineAndThroughStops) {
             continue;
         }
         ++offsets[*grab.offset];
+        if (std::abs(*grab.offset) > 1) {
+            std::printf("picture %+lld ticks from the music at %.3f s of the recording\n",
+                        (long long)*grab.offset,
+                        double(recording.frameAt(grab.grab->at)) / rate);
+        }
         if (grab.musicTime > credits + 1'200'000'000 && grab.musicTime < closing) {
             creditsTicks.emplace_back(grab.grab->at, uint32_t(grab.musicTick + *grab.offset));
         }

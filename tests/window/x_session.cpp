@@ -36,8 +36,12 @@ XServer::XServer(int width, int height) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    // As a desktop runs its display server: ahead of the machine's ordinary work where it may be.
+    std::vector<std::string> args{"Xvfb", "-displayfd", "3",   "-screen", "0",
+                                  screen, "-nolisten",  "tcp", "-noreset"};
+    if (geteuid() == 0) args.insert(args.begin(), {"nice", "-n", "-10"});
     server_ = std::make_unique<ChildProcess>(ChildOptions{
-        {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+        args,
         {},
         {},
         {},

@@ -167,7 +167,11 @@ struct WindowLoop {
     }
 
     // Runs until the show has ended and, unless it was asked to stop, its last frames are shown.
+    // A frame presented late is seen late, so this thread asks for a higher priority than the
+    // machine's other work, as a desktop's compositor has; where that is not allowed it runs as
+    // it is (the show's lead covers the show thread, not this one).
     void run() {
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
         for (;;) {
             if (windowLoss.lost()) host.requestQuit(closedStatus);
             const bool ended = flowEnded;
