@@ -3,31 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "hosts/audio_timeline.h"
 #include "machine/machine.h"
 
 namespace {
 
-// A sound device that takes a buffer after another as fast as its thread can, keeping what it
-// gets, and hears everything at once.
-class EagerDevice final : public SoundDevice {
+// A sound device that takes a buffer each time it has played one, as a sound card does, keeping
+// what it gets, and hears each buffer at once.
+class CardDevice final : public SoundDevice {
 public:
-    explicit EagerDevice(bool opens = true) : opens_(opens) {}
-    ~EagerDevice() override { close(); }
+    explicit CardDevice(bool opens = true) : opens_(opens) {}
+    ~CardDevice() override { close(); }
 
-    const char* name() const override { return "Eager"; }
+    const char* name() const override { return "Card"; }
     bool open(const AudioFormat& format, uint32_t bufferFrames, AudioSource& source) override {
         if (!opens_) return false;
         running_ = true;
         thread_ = std::thread([this, format, bufferFrames, &source] {
             std::vector<int16_t> buffer(size_t(bufferFrames) * format.channels);
+            const auto played = std::chrono::nanoseconds(audioTimeOf(bufferFrames, format.rate));
+            auto next = std::chrono::steady_clock::now();
             while (running_) {
                 source.mix(buffer.data(), bufferFrames);
                 heard.insert(heard.end(), buffer.begin(), buffer.end());
-                std::this_thread::yield();
+                next += played;
+                std::this_thread::sleep_until(next);
             }
         });
         return true;
@@ -115,11 +120,11 @@ TEST(RealtimeHost, OffersItsSoundDeviceAndRunsFurtherAheadWithSound) {
     EXPECT_TRUE(silent.host.audioOutputs().empty());
     EXPECT_EQ(silent.host.lead(), 50'000'000);
 
-    EagerDevice device;
+    CardDevice device;
     HostParts parts(&device);
     ASSERT_EQ(parts.host.audioOutputs().size(), 1u);
     AudioOutput& output = *parts.host.audioOutputs()[0];
-    EXPECT_STREQ(output.name(), "Eager");
+    EXPECT_STREQ(output.name(), "Card");
     CountingSource source;
     ASSERT_TRUE(output.open(AudioFormat{44100, 2, 16}, source));
     // A buffer of 8192 frames (185.8 ms), no latency, and 160 ms for the show thread's wake-ups.
@@ -129,7 +134,7 @@ TEST(RealtimeHost, OffersItsSoundDeviceAndRunsFurtherAheadWithSound) {
 }
 
 TEST(RealtimeHost, ADeviceThatWillNotOpenLeavesTheWallClockInCharge) {
-    EagerDevice device(false);
+    CardDevice device(false);
     HostParts parts(&device);
     CountingSource source;
     EXPECT_FALSE(parts.host.audioOutputs()[0]->open(AudioFormat{}, source));
@@ -139,7 +144,7 @@ TEST(RealtimeHost, ADeviceThatWillNotOpenLeavesTheWallClockInCharge) {
 // The device hears the music the main flow mixed, interval by interval of the machine's time, in
 // order and whole: what it was padded with while the ring was dry is silence between the frames.
 TEST(ThreadedRealtimeHost, TheDeviceHearsExactlyWhatTheMainFlowMixed) {
-    EagerDevice device;
+    CardDevice device;
     HostParts parts(&device);
     counting = CountingSource{};
     EXPECT_EQ(runMainFlow(parts.host, playASecondOfCounting), 0);
