@@ -121,20 +121,24 @@ void expectHeard(MediaClock& clock, Nanos from, Nanos to, Nanos streamStartHeard
     }
 }
 
-TEST(MediaClock, ALatePullTheDeviceCouldPlayThroughBarelyMovesTheClock) {
-    MediaClock clock;
-    const Nanos latency = 100 * ms;  // sound queued in the device when it pulls
-    clock.followSound(0, rate, latency, 0);
-    SteadyDevice device{clock};
-    for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
-    // The device thread is woken 70 ms late once, on a busy machine: the sound plays on.
-    device.start += 70 * ms;
-    device.pull(20);
-    device.start -= 70 * ms;
-    expectHeard(clock, device.pullTime(20) + 70 * ms, device.pullTime(21), latency, 6 * ms);
-    for (int64_t pull = 21; pull < 30; ++pull) {
-        device.pull(pull);
-        expectHeard(clock, device.pullTime(pull), device.pullTime(pull + 1), latency, 6 * ms);
+TEST(MediaClock, OnePullOffByMoreThanItsJitterBarelyMovesTheClock) {
+    // The device's thread woken 70 ms late on a busy machine (the device plays on from its queue),
+    // and the sound server asking 55 ms early as it catches up after being held up itself.
+    for (const Nanos off : {70 * ms, -55 * ms}) {
+        MediaClock clock;
+        const Nanos latency = 100 * ms;  // sound queued in the device when it pulls
+        clock.followSound(0, rate, latency, 0);
+        SteadyDevice device{clock};
+        for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+        device.start += off;
+        device.pull(20);
+        device.start -= off;
+        expectHeard(clock, device.pullTime(20) + std::max<Nanos>(off, 0), device.pullTime(21),
+                    latency, 1 * ms);
+        for (int64_t pull = 21; pull < 30; ++pull) {
+            device.pull(pull);
+            expectHeard(clock, device.pullTime(pull), device.pullTime(pull + 1), latency, 1 * ms);
+        }
     }
 }
 
@@ -159,6 +163,19 @@ TEST(MediaClock, TheDeviceFillingItsQueueAfterAStopNeverPutsTheClockAhead) {
         expectHeard(clock, device.pullTime(pull), device.pullTime(pull + 1), streamStartHeard,
                     1 * ms);
     }
+}
+
+TEST(MediaClock, SoundGoingOnLaterThanTheDeviceSawIsFollowedFromTheSecondLatePull) {
+    MediaClock clock;
+    const Nanos latency = 100 * ms;
+    clock.followSound(0, rate, latency, 0);
+    SteadyDevice device{clock};
+    for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+    // The sound server stopped for 60 ms on its own: every pull from here on is that much later.
+    device.start += 60 * ms;
+    device.pull(20);
+    device.pull(21);
+    expectHeard(clock, device.pullTime(21), device.pullTime(22), latency + 60 * ms, 1 * ms);
 }
 
 TEST(MediaClock, SilenceWhereTheStreamRanDryDelaysTheClockByJustThatLong) {

@@ -116,21 +116,29 @@ void MediaClock::consumed(int64_t first, int64_t frames, int64_t silence, Nanos 
     // A pull sooner than half a buffer after the one before is the device filling its queue
     // (after it started, or ran dry): it says nothing of when the sound is heard. A pull later
     // than the device had sound queued for means it did run dry: the sound starts again from
-    // there, and the first pull after its queue is full again shows when. A pull late by less moves
-    // the estimate by no more than a jitter's worth: the device played on from what it had queued.
+    // there, and the first pull after its queue is full again shows when. One pull off by more
+    // than the jitter says little: the device's thread woken late (the device played on from its
+    // queue), or the sound server catching up after it was held up itself. Two in a row are the
+    // sound going on at another moment, and the clock follows.
     const Nanos late = observed - offset;
     const bool refill =
         wall - lastPull_.load(std::memory_order_relaxed) < audioTimeOf(frames + silence, rate_) / 2;
     if (!pulled || late > std::max(latency_, jumpThreshold)) {
         offset = observed;
         averaged_ = 0;
+        offBefore_ = false;
     } else if (!refill) {
-        if (averaged_ == 0 || late < -jumpThreshold) {
+        const bool off = std::abs(late) > jumpThreshold;
+        if (averaged_ == 0 || (off && offBefore_)) {
             offset = observed;
             averaged_ = 1;
+            offBefore_ = false;
+        } else if (off) {
+            offBefore_ = true;
         } else {
+            offBefore_ = false;
             averaged_ = std::min(averaged_ + 1, smoothing);
-            offset += std::clamp(late, -jumpThreshold, jumpThreshold) / averaged_;
+            offset += late / averaged_;
         }
     }
     // The silence is played before the next frame of the stream, which is heard that much later.

@@ -45,9 +45,8 @@ public:
     void consumed(int64_t first, int64_t frames, int64_t silence, Nanos wall);
 
     // A pull's moment jitters by the sound server's timer and the device thread's scheduling; a
-    // pull earlier than expected by more than this is a real jump (the sound started sooner than
-    // thought after a gap) and the clock starts from it at once. A late pull is only a jump when
-    // it is later than the latency: until then the device still had sound queued and played on.
+    // pull off by more than this is a jump when the next pull is off too, or when it is later than
+    // the latency (the device ran dry).
     static constexpr Nanos jumpThreshold = 40'000'000;
     // Neither a reader nor the device looked at the clock for this long: the process was stopped
     // (or starved). What the device played meanwhile is unknown until it pulls again, so the
@@ -84,5 +83,8 @@ private:
     std::atomic<Nanos> offset_{0};
     std::atomic<int64_t> delivered_{0};
     std::atomic<Nanos> lastPull_{0};
-    int averaged_ = 0;  // pulls in the estimate since the sound (re)started; the device's alone
+    // The device's thread's alone: pulls in the estimate since the sound (re)started, and whether
+    // the last pull that measured anything was off by more than the jitter.
+    int averaged_ = 0;
+    bool offBefore_ = false;
 };
