@@ -121,33 +121,45 @@ void expectHeard(MediaClock& clock, Nanos from, Nanos to, Nanos streamStartHeard
     }
 }
 
+// A clock that has followed a steady device with `latency` for its first 20 pulls.
+struct SettledDevice {
+    explicit SettledDevice(Nanos latency) {
+        clock.followSound(0, rate, latency, 0);
+        for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+    }
+    // Pulls [from, to), reading the clock between the pulls.
+    void pullAndExpectHeard(int64_t from, int64_t to, Nanos streamStartHeard) {
+        for (int64_t pull = from; pull < to; ++pull) {
+            device.pull(pull);
+            expectHeard(clock, device.pullTime(pull), device.pullTime(pull + 1), streamStartHeard,
+                        1 * ms);
+        }
+    }
+
+    MediaClock clock;
+    SteadyDevice device{clock};
+};
+
 TEST(MediaClock, OnePullOffByMoreThanItsJitterBarelyMovesTheClock) {
     // The device's thread woken 70 ms late on a busy machine (the device plays on from its queue),
     // and the sound server asking 55 ms early as it catches up after being held up itself.
     for (const Nanos off : {70 * ms, -55 * ms}) {
-        MediaClock clock;
         const Nanos latency = 100 * ms;  // sound queued in the device when it pulls
-        clock.followSound(0, rate, latency, 0);
-        SteadyDevice device{clock};
-        for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+        SettledDevice settled(latency);
+        SteadyDevice& device = settled.device;
         device.start += off;
         device.pull(20);
         device.start -= off;
-        expectHeard(clock, device.pullTime(20) + std::max<Nanos>(off, 0), device.pullTime(21),
-                    latency, 1 * ms);
-        for (int64_t pull = 21; pull < 30; ++pull) {
-            device.pull(pull);
-            expectHeard(clock, device.pullTime(pull), device.pullTime(pull + 1), latency, 1 * ms);
-        }
+        expectHeard(settled.clock, device.pullTime(20) + std::max<Nanos>(off, 0),
+                    device.pullTime(21), latency, 1 * ms);
+        settled.pullAndExpectHeard(21, 30, latency);
     }
 }
 
 TEST(MediaClock, TheDeviceFillingItsQueueAfterAStopNeverPutsTheClockAhead) {
-    MediaClock clock;
     const Nanos latency = 100 * ms;
-    clock.followSound(0, rate, latency, 0);
-    SteadyDevice device{clock};
-    for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+    SettledDevice settled(latency);
+    SteadyDevice& device = settled.device;
     // Three seconds stopped; then the device takes two buffers at once to fill its queue, and
     // the first of them is heard `latency` after it was taken.
     const Nanos resumed = device.pullTime(20) + 3000 * ms;
@@ -157,32 +169,25 @@ TEST(MediaClock, TheDeviceFillingItsQueueAfterAStopNeverPutsTheClockAhead) {
     device.start -= bufferTime - 1 * ms;
     device.pull(21);
     device.start += bufferTime - 1 * ms;
-    expectHeard(clock, resumed + 1 * ms, device.pullTime(22), streamStartHeard, 1 * ms);
-    for (int64_t pull = 22; pull < 30; ++pull) {
-        device.pull(pull);
-        expectHeard(clock, device.pullTime(pull), device.pullTime(pull + 1), streamStartHeard,
-                    1 * ms);
-    }
+    expectHeard(settled.clock, resumed + 1 * ms, device.pullTime(22), streamStartHeard, 1 * ms);
+    settled.pullAndExpectHeard(22, 30, streamStartHeard);
 }
 
 TEST(MediaClock, SoundGoingOnLaterThanTheDeviceSawIsFollowedFromTheSecondLatePull) {
-    MediaClock clock;
     const Nanos latency = 100 * ms;
-    clock.followSound(0, rate, latency, 0);
-    SteadyDevice device{clock};
-    for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+    SettledDevice settled(latency);
+    SteadyDevice& device = settled.device;
     // The sound server stopped for 60 ms on its own: every pull from here on is that much later.
     device.start += 60 * ms;
     device.pull(20);
     device.pull(21);
-    expectHeard(clock, device.pullTime(21), device.pullTime(22), latency + 60 * ms, 1 * ms);
+    expectHeard(settled.clock, device.pullTime(21), device.pullTime(22), latency + 60 * ms, 1 * ms);
 }
 
 TEST(MediaClock, SilenceWhereTheStreamRanDryDelaysTheClockByJustThatLong) {
-    MediaClock clock;
-    clock.followSound(0, rate, 0, 0);
-    SteadyDevice device{clock};
-    for (int64_t pull = 0; pull < 20; ++pull) device.pull(pull);
+    SettledDevice settled(0);
+    MediaClock& clock = settled.clock;
+    SteadyDevice& device = settled.device;
     constexpr int64_t silence = rate / 50;  // 20 ms
     clock.consumed(device.frames, buffer - silence, silence, device.pullTime(20));
     device.frames += buffer - silence;
